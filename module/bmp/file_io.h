@@ -1,0 +1,34 @@
+// Little-endian file primitives on the host's file handle.
+//
+// The seek primitives take the handle and return a status (0 or ERR_SEEK).
+// The read and write primitives take the instance, find the handle through
+// its params, and record a short transfer in its result (ERR_READ or
+// ERR_WRITE), replacing what it held; a good transfer leaves result alone.
+// Each call is one platform call, so the file position is always the bytes
+// moved so far.
+#ifndef MODULE_BMP_FILE_IO_H
+#define MODULE_BMP_FILE_IO_H
+
+#include <stdint.h>
+
+#include "entry/instance_state.h"
+
+int16_t seekTo(int16_t file, int32_t position);
+int16_t tellPos(int16_t file, int32_t* position);
+int16_t fileLength(int16_t file, int32_t* length);
+
+// A short read returns 0 in every byte not read, so no caller can loop or
+// run past a buffer on stale values.
+uint8_t readByte(InstanceState* inst);
+uint16_t readWord(InstanceState* inst);
+uint32_t readLong(InstanceState* inst);
+// Passes the low 16 bits of count to the platform; complete only when the
+// whole 32-bit count moved. The bytes not read are set to 0.
+void readBlock(InstanceState* inst, void* destination, int32_t count);
+
+void writeByte(InstanceState* inst, uint16_t value);
+void writeWord(InstanceState* inst, uint16_t value);
+void writeLong(InstanceState* inst, uint32_t value);
+void writeBlock(InstanceState* inst, const void* source, int32_t count);
+
+#endif  // MODULE_BMP_FILE_IO_H

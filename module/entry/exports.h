@@ -1,0 +1,16 @@
+// The module's exported procedures, with C linkage and the interface's
+// exported-function convention.
+#ifndef MODULE_ENTRY_EXPORTS_H
+#define MODULE_ENTRY_EXPORTS_H
+
+#include <zqi/plugin.h>
+
+#include "entry/platform.h"
+
+extern "C" {
+ZQI_MODULE_EXPORT int16_t ZQI_EXPORT_CALL ENTRYPOINT1(int16_t selector, void* params,
+                                                      HostHandle* instanceSlot, int16_t* resultOut);
+ZQI_MODULE_EXPORT int16_t ZQI_EXPORT_CALL WEP(int16_t reason);
+}
+
+#endif  // MODULE_ENTRY_EXPORTS_H

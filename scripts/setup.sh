@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Sets the project up on a fresh Debian machine and runs one job.
+#
+#   scripts/setup.sh demo   install, build, and run the demonstration on the bundled sample
+#   scripts/setup.sh test   install, build, and run every test (plain and sanitizer builds)
+#   scripts/setup.sh build  install and build only
+#
+# Everything it needs comes from Debian's packages by name. Run as root it
+# installs them with apt-get; otherwise it lists what is missing and stops.
+set -euo pipefail
+
+job="${1:-build}"
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$top"
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libncurses-dev tmux python3 python3-pil
+  binutils-mingw-w64-x86-64
+  clang libclang-rt-14-dev
+  libstb-dev libgdk-pixbuf-2.0-dev hyperfine imagemagick
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "missing packages: ${missing[*]}" >&2
+    echo "install them with: sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+jobs_count="$(nproc 2>/dev/null || echo 2)"
+
+build_tree() {  # build_tree DIR [cmake options...]
+  local dir="$1"; shift
+  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs_count"
+}
+
+run_tests() {  # run_tests DIR
+  ctest --test-dir "$1" --no-tests=error --output-on-failure -j "$jobs_count" --timeout 600
+}
+
+install_packages
+case "$job" in
+  build)
+    build_tree build
+    ;;
+  demo)
+    build_tree build
+    bash samples/demo.sh build
+    ;;
+  test)
+    build_tree build
+    run_tests build
+    echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build_tree build-sanitize -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    ;;
+  *)
+    echo "usage: scripts/setup.sh demo|test|build" >&2
+    exit 2
+    ;;
+esac
