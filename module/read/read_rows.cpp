@@ -1,12 +1,146 @@
-// Read continue and read finish: rows into the chunk buffer, last line first.
+// Read continue and read finish: rows into the chunk buffer, last line
+// first, and the buffers back to the host.
+//
+// Reads the FormatInfo record and the row sizes, buffers and counters that
+// read start set; writes the chunk rectangle and pixelData of FormatParams.
+#include "bmp/bmp_layout.h"
+#include "bmp/file_io.h"
+#include "bmp/format_info.h"
 #include "entry/handlers.h"
+#include "read/rle_decode.h"
+#include "read/row_order.h"
+
+enum { NIBBLE_TO_GRAY = 17 };  // 0..15 onto 0..255
+
+static void seekToChunkOfTopDownFile(InstanceState* inst, const FormatInfo* info);
+static void readRow(InstanceState* inst, const FormatInfo* info, uint8_t* line);
+static void readRawRow(InstanceState* inst, uint8_t* line);
+static void expandRow4(InstanceState* inst, const FormatInfo* info, uint8_t* line);
 
 void onReadContinue(InstanceState* inst)
 {
-    inst->params->pixelData = nullptr;
+    FormatParams* params = inst->params;
+    FormatInfo* info = formatInfoOf(params);
+    int16_t rows = (int16_t)imageRowsOf(info);
+
+    inst->rowsInChunk = (int16_t)(rows - inst->rowsDone);
+    if (inst->rowsPerChunk < inst->rowsInChunk)
+        inst->rowsInChunk = inst->rowsPerChunk;
+    params->areaBottom = (int16_t)(rows - inst->rowsDone);
+    params->areaTop = (int16_t)(params->areaBottom - inst->rowsInChunk);
+    if (inst->rowsInChunk == 0) {
+        params->pixelData = nullptr;
+        return;
+    }
+
+    // Chunks go to the host bottom of the image first, whichever way the
+    // file runs: a bottom-up file gives its rows in that order, last line
+    // of the chunk first; a top-down file's chunk is found by one seek and
+    // read top line first. The host so gets the same calls and rectangles
+    // for both files of one picture.
+    uint8_t* line;
+    int32_t lineStep;
+    if (isTopDown(info)) {
+        seekToChunkOfTopDownFile(inst, info);
+        line = inst->chunkPtr;
+        lineStep = inst->lineBytes;
+    } else {
+        line = inst->chunkPtr + (int32_t)(inst->rowsInChunk - 1) * inst->lineBytes;
+        lineStep = -inst->lineBytes;
+    }
+
+    for (int16_t k = 0; k < inst->rowsInChunk; ++k) {
+        if ((uint8_t)params->checkCancel() != 0) {
+            inst->result = RESULT_CANCELED;
+            return;
+        }
+        readRow(inst, info, line);
+        line += lineStep;
+        ++inst->rleRow;
+        inst->rleX = 0;
+        ++inst->rowsDone;
+        params->reportProgress(inst->rowsDone, rows);
+    }
 }
 
 void onReadFinish(InstanceState* inst)
 {
-    inst->params->pixelData = nullptr;
+    FormatParams* params = inst->params;
+    HostBufferServices* services = params->bufferServices;
+    params->pixelData = nullptr;
+    if (inst->chunkBuffer != 0) {
+        services->unlockBuffer(inst->chunkBuffer);
+        services->freeBuffer(inst->chunkBuffer);
+        inst->chunkBuffer = 0;
+    }
+    if (inst->scratchBuffer != 0) {
+        services->unlockBuffer(inst->scratchBuffer);
+        services->freeBuffer(inst->scratchBuffer);
+        inst->scratchBuffer = 0;
+    }
+}
+
+// A top-down file holds image row y as its (y + 1)-th row. Only plain rows
+// come here (read start refuses top-down RLE files), so every file row has
+// the same size. A failed seek is recorded and the rows are read all the
+// same, as after a short read.
+static void seekToChunkOfTopDownFile(InstanceState* inst, const FormatInfo* info)
+{
+    uint32_t fileRowBytes = (uint32_t)(inst->packedLineBytes != 0 ? inst->packedLineBytes : inst->lineBytes);
+    uint32_t position = info->bitsOffset + (uint32_t)inst->params->areaTop * fileRowBytes;
+    int16_t status = seekTo(inst->params->fileHandle, (int32_t)position);
+    if (status != RESULT_OK)
+        inst->result = status;
+}
+
+// The row step for the file's depth and compression. Read start refuses
+// every other pair, so no line is left unfilled.
+static void readRow(InstanceState* inst, const FormatInfo* info, uint8_t* line)
+{
+    switch (info->bitCount) {
+    case 1:
+    case 24:
+        readRawRow(inst, line);
+        break;
+    case 8:
+        if (info->compression == BI_RLE8)
+            decodeRle8Row(inst, line);
+        else if (info->compression == BI_RGB)
+            readRawRow(inst, line);
+        break;
+    case 4:
+        if (info->compression == BI_RLE4)
+            decodeRle4Row(inst, line);
+        else if (info->compression == BI_RGB)
+            expandRow4(inst, info, line);
+        break;
+    default:
+        break;
+    }
+}
+
+// The file row straight into the line, its padding too; 1-bit rows are
+// complemented when read start exchanged their two palette entries.
+static void readRawRow(InstanceState* inst, uint8_t* line)
+{
+    readBlock(inst, line, inst->lineBytes);
+    if (inst->invertBits)
+        for (int32_t i = 0; i < inst->lineBytes; ++i)
+            line[i] = (uint8_t)~line[i];
+}
+
+// A packed 4-bit row through the scratch buffer, one pixel a byte into the
+// line, high nibble first. The line's values past the width come from the
+// row's padding. With no colour table (a record with colorsUsed 0) the
+// values become gray levels.
+static void expandRow4(InstanceState* inst, const FormatInfo* info, uint8_t* line)
+{
+    readBlock(inst, inst->scratchPtr, inst->packedLineBytes);
+    uint8_t scale = info->colorsUsed == 0 ? (uint8_t)NIBBLE_TO_GRAY : (uint8_t)1;
+    int32_t packedBytes = inst->lineBytes / 2;
+    for (int32_t i = 0; i < packedBytes; ++i) {
+        uint8_t packed = inst->scratchPtr[i];
+        line[2 * i] = (uint8_t)((packed >> 4) * scale);
+        line[2 * i + 1] = (uint8_t)((packed & 15) * scale);
+    }
 }
