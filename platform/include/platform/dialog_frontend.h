@@ -70,6 +70,24 @@ struct InputEvent {
     POINT point{};
 };
 
+// What the manager made of one input event.
+enum class InputOutcome {
+    Command,        // WM_COMMAND went to the dialog procedure for controlId
+    MouseDown,      // WM_LBUTTONDOWN went to the dialog procedure
+    FocusMoved,     // the focus moved to controlId; no message
+    NoEffect,       // the event means nothing here (a letter no control has, Space without focus)
+    Disabled,       // the control the event was aimed at is disabled; it got nothing
+    Hidden,         // the control the event was aimed at is not visible; it got nothing
+    NoSuchControl,  // ClickControl named an id that no control of the dialog has
+    OutsideDialog,  // ClickPoint lies outside the dialog's client area
+};
+
+struct InputResult {
+    InputOutcome outcome = InputOutcome::NoEffect;
+    int controlId = 0;   // the control concerned, 0 when none
+    std::string reason;  // one line for a person: what happened, or why nothing did
+};
+
 class DialogFrontEnd {
 public:
     virtual ~DialogFrontEnd() = default;
@@ -80,6 +98,13 @@ public:
     virtual bool nextEvent(const DialogView& view, InputEvent* event) = 0;
     // Something visible changed (a tick, a selection, enabling, focus, place).
     virtual void changed(const DialogView& view) { (void)view; }
+    // The event was handled (or refused); view shows the dialog after it.
+    virtual void handled(const DialogView& view, const InputEvent& event, const InputResult& result)
+    {
+        (void)view;
+        (void)event;
+        (void)result;
+    }
     // EndDialog was called; the dialog is about to be destroyed.
     virtual void closed(const DialogView& view) { (void)view; }
 };
