@@ -1,73 +1,101 @@
-// Files of the stand-in: HFILE handles over POSIX descriptors.
+// Files of the stand-in: HFILE handles over POSIX descriptors, each with a
+// user-space cache in front of the descriptor, as an operating system's
+// file cache would give the platform's callers.
 //
-// Each handle keeps its own logical position and reads and writes at it
-// with pread/pwrite, so a seek is pure bookkeeping and the position after a
-// call is exactly the bytes moved so far. Every system call made for a
-// handle is counted, and tests can make transfers come up short or seeks
-// fail after a given point.
+// Each handle keeps its own logical position and moves bytes at it with
+// pread/pwrite, so a seek is pure bookkeeping and the position after a
+// call is exactly the bytes the caller moved so far. The cache is one
+// window of the file:
+//
+//   file   ... | start                      start+length |  ...
+//   cache        [ bytes mirroring the file ]( unused  )   capacity
+//                      [dirtyFrom, dirtyTo) not yet on disk
+//
+// Small reads are served from the window and refill it on a miss; small
+// writes land in it and reach the disk when a write no longer fits, when a
+// seek leaves the window, before the length is asked for, in fileSync and
+// on close. Transfers of a whole window or more go straight to the
+// descriptor. Fault budgets count the bytes the caller moves and act on
+// the call itself, never on a later flush; the call counts count the real
+// system calls.
+//
+// A flush that fails discards what it could not write: the call that
+// needed the flush fails as a whole (nothing of it moves), and the handle
+// remembers the loss, so that fileSync and _lclose report it even when the
+// failure came from a seek whose caller does not look at the status.
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <memory>
 #include <mutex>
-#include <deque>
 
 #include "platform/file_control.h"
 
 namespace {
 
+constexpr size_t DEFAULT_CACHE_BYTES = 64 * 1024;
+
 struct OpenFile {
-    bool inUse = false;
     int descriptor = -1;
+    bool readable = true;
+    bool writable = true;
     int64_t position = 0;
     FileFaults faults{-1, -1, -1};
     FileStats stats{};
+    bool lostWrites = false;  // a flush failed since the handle was opened
+
+    size_t capacity = DEFAULT_CACHE_BYTES;  // 0: every transfer is a system call
+    std::unique_ptr<char[]> cache;          // allocated on first use
+    int64_t start = 0;                      // file offset of cache[0]
+    size_t length = 0;                      // cache[0, length) mirrors the file
+    size_t dirtyFrom = 0;                   // cache[dirtyFrom, dirtyTo) awaits the disk
+    size_t dirtyTo = 0;
 };
 
 // Handles start at this value so that 0 never names a file.
 constexpr HFILE FIRST_HANDLE = 5;
 constexpr size_t MAX_FILES = 4096;
-// What one _lread or _lwrite may move: the interface's counts are 16-bit,
-// and a Win32 caller may pass more; both fit here.
 constexpr UINT TRANSFER_ERROR = (UINT)HFILE_ERROR;
 
+// Every transfer looks its handle up, a byte at a time for some callers, so
+// the lookup takes no lock: slots are published with release stores and
+// only opening and closing serialise on tableLock.
 std::mutex tableLock;
-std::deque<OpenFile> files;  // a deque keeps records in place as it grows
+std::array<std::atomic<OpenFile*>, MAX_FILES> files{};
+std::atomic<size_t> defaultCacheBytes{DEFAULT_CACHE_BYTES};
 
 OpenFile* fileOf(HFILE file)
 {
-    std::lock_guard<std::mutex> guard(tableLock);
-    if (file < FIRST_HANDLE)
+    if (file < FIRST_HANDLE || (size_t)(file - FIRST_HANDLE) >= MAX_FILES)
         return nullptr;
-    size_t index = (size_t)(file - FIRST_HANDLE);
-    if (index >= files.size() || !files[index].inUse)
-        return nullptr;
-    return &files[index];
+    return files[(size_t)(file - FIRST_HANDLE)].load(std::memory_order_acquire);
 }
 
 HFILE adopt(int descriptor)
 {
     if (descriptor < 0)
         return HFILE_ERROR;
+    int mode = fcntl(descriptor, F_GETFL) & O_ACCMODE;
+    auto record = std::make_unique<OpenFile>();
+    record->descriptor = descriptor;
+    record->readable = mode != O_WRONLY;
+    record->writable = mode != O_RDONLY;
+    record->capacity = defaultCacheBytes.load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(tableLock);
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (!files[i].inUse) {
-            files[i] = OpenFile{};
-            files[i].inUse = true;
-            files[i].descriptor = descriptor;
+    for (size_t i = 0; i < MAX_FILES; ++i) {
+        if (!files[i].load(std::memory_order_relaxed)) {
+            files[i].store(record.release(), std::memory_order_release);
             return (HFILE)(FIRST_HANDLE + i);
         }
     }
-    if (files.size() >= MAX_FILES) {
-        close(descriptor);
-        return HFILE_ERROR;
-    }
-    files.emplace_back();
-    files.back().inUse = true;
-    files.back().descriptor = descriptor;
-    return (HFILE)(FIRST_HANDLE + files.size() - 1);
+    close(descriptor);
+    return HFILE_ERROR;
 }
 
 // Cuts a transfer to what the fault budget still allows.
@@ -78,6 +106,165 @@ size_t allowedBytes(int64_t* budget, size_t wanted)
     size_t allowed = (size_t)*budget < wanted ? (size_t)*budget : wanted;
     *budget -= (int64_t)allowed;
     return allowed;
+}
+
+bool isDirty(const OpenFile& open)
+{
+    return open.dirtyTo > open.dirtyFrom;
+}
+
+void emptyWindow(OpenFile& open)
+{
+    open.length = 0;
+    open.dirtyFrom = open.dirtyTo = 0;
+}
+
+// pread until count bytes, the end of the file or an error; -1 on error.
+int64_t readAt(OpenFile& open, char* buffer, size_t count, int64_t offset)
+{
+    size_t done = 0;
+    while (done < count) {
+        ++open.stats.readCalls;
+        ssize_t got = pread(open.descriptor, buffer + done, count - done, (off_t)(offset + (int64_t)done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += (size_t)got;
+    }
+    return (int64_t)done;
+}
+
+// pwrite until count bytes or the first failure; the bytes written.
+size_t writeAt(OpenFile& open, const char* buffer, size_t count, int64_t offset)
+{
+    size_t done = 0;
+    while (done < count) {
+        ++open.stats.writeCalls;
+        ssize_t put = pwrite(open.descriptor, buffer + done, count - done, (off_t)(offset + (int64_t)done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += (size_t)put;
+    }
+    return done;
+}
+
+// Writes the dirty bytes out. On failure they are dropped with the window,
+// since the file no longer matches it, and the handle remembers the loss.
+bool flush(OpenFile& open)
+{
+    if (!isDirty(open))
+        return true;
+    size_t count = open.dirtyTo - open.dirtyFrom;
+    size_t put = writeAt(open, open.cache.get() + open.dirtyFrom, count, open.start + (int64_t)open.dirtyFrom);
+    if (put != count) {
+        emptyWindow(open);
+        open.lostWrites = true;
+        return false;
+    }
+    open.dirtyFrom = open.dirtyTo = 0;
+    return true;
+}
+
+bool ensureCache(OpenFile& open)
+{
+    if (!open.cache)
+        open.cache.reset(new (std::nothrow) char[open.capacity]);
+    return open.cache != nullptr;
+}
+
+bool windowHolds(const OpenFile& open, int64_t offset)
+{
+    return offset >= open.start && offset < open.start + (int64_t)open.length;
+}
+
+// Reads that miss the window and are at least this large skip it: copying
+// them through the cache would cost more than the system calls it saves.
+size_t directReadBytes(const OpenFile& open)
+{
+    return open.capacity;
+}
+
+UINT readCached(OpenFile& open, char* buffer, size_t wanted)
+{
+    size_t done = 0;
+    while (done < wanted) {
+        int64_t at = open.position + (int64_t)done;
+        if (windowHolds(open, at)) {
+            size_t offset = (size_t)(at - open.start);
+            size_t count = open.length - offset < wanted - done ? open.length - offset : wanted - done;
+            memcpy(buffer + done, open.cache.get() + offset, count);
+            done += count;
+            continue;
+        }
+        // The window is about to be replaced or bypassed: what it holds
+        // for the disk goes there first.
+        if (!flush(open))
+            return TRANSFER_ERROR;
+        if (wanted - done >= directReadBytes(open)) {
+            int64_t got = readAt(open, buffer + done, wanted - done, at);
+            if (got < 0)
+                return TRANSFER_ERROR;
+            done += (size_t)got;
+            break;
+        }
+        emptyWindow(open);
+        // One call: a short window is fine, the next miss asks again.
+        ssize_t got;
+        do {
+            ++open.stats.readCalls;
+            got = pread(open.descriptor, open.cache.get(), open.capacity, (off_t)at);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            return TRANSFER_ERROR;
+        open.start = at;
+        open.length = (size_t)got;
+        if (got == 0)
+            break;  // the end of the file
+    }
+    open.position += (int64_t)done;
+    return (UINT)done;
+}
+
+UINT writeCached(OpenFile& open, const char* buffer, size_t wanted)
+{
+    int64_t at = open.position;
+    bool continuesWindow = at >= open.start && at <= open.start + (int64_t)open.length;
+    if (wanted >= open.capacity) {
+        if (!flush(open))
+            return 0;
+        emptyWindow(open);
+        size_t put = writeAt(open, buffer, wanted, at);
+        open.position += (int64_t)put;
+        return (UINT)put;
+    }
+    if (!continuesWindow || (size_t)(at - open.start) + wanted > open.capacity) {
+        if (!flush(open))
+            return 0;
+        emptyWindow(open);
+        open.start = at;
+    }
+    size_t offset = (size_t)(at - open.start);
+    memcpy(open.cache.get() + offset, buffer, wanted);
+    if (offset + wanted > open.length)
+        open.length = offset + wanted;
+    if (!isDirty(open)) {
+        open.dirtyFrom = offset;
+        open.dirtyTo = offset + wanted;
+    } else {
+        // One dirty range: the clean bytes between two writes mirror the
+        // file, so writing them back again is harmless.
+        if (offset < open.dirtyFrom)
+            open.dirtyFrom = offset;
+        if (offset + wanted > open.dirtyTo)
+            open.dirtyTo = offset + wanted;
+    }
+    open.position += (int64_t)wanted;
+    return (UINT)wanted;
 }
 
 }  // namespace
@@ -101,10 +288,14 @@ HFILE _lclose(HFILE file)
     OpenFile* open = fileOf(file);
     if (!open)
         return HFILE_ERROR;
-    int status = close(open->descriptor);
-    std::lock_guard<std::mutex> guard(tableLock);
-    *open = OpenFile{};
-    return status == 0 ? 0 : HFILE_ERROR;
+    {
+        std::lock_guard<std::mutex> guard(tableLock);
+        files[(size_t)(file - FIRST_HANDLE)].store(nullptr, std::memory_order_release);
+    }
+    std::unique_ptr<OpenFile> record(open);
+    bool flushed = flush(*record);
+    int status = close(record->descriptor);
+    return flushed && !record->lostWrites && status == 0 ? 0 : HFILE_ERROR;
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin)
@@ -121,6 +312,9 @@ LONG _llseek(HFILE file, LONG offset, int origin)
     if (origin == 1) {
         base = open->position;
     } else if (origin == 2) {
+        // The length on disk is the length only once pending writes are there.
+        if (!flush(*open))
+            return HFILE_ERROR;
         struct stat status;
         ++open->stats.otherCalls;
         if (fstat(open->descriptor, &status) != 0)
@@ -133,6 +327,9 @@ LONG _llseek(HFILE file, LONG offset, int origin)
     // Positions are 32-bit signed on this interface; -1 is the failure value.
     if (target < 0 || target > INT32_MAX)
         return HFILE_ERROR;
+    bool staysInWindow = target >= open->start && target <= open->start + (int64_t)open->length;
+    if (!staysInWindow && !flush(*open))
+        return HFILE_ERROR;
     open->position = target;
     return (LONG)target;
 }
@@ -143,21 +340,19 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count)
     if (!open)
         return TRANSFER_ERROR;
     size_t wanted = allowedBytes(&open->faults.readBudget, count);
-    size_t done = 0;
-    while (done < wanted) {
-        ++open->stats.readCalls;
-        ssize_t got = pread(open->descriptor, (char*)buffer + done, wanted - done,
-                            (off_t)(open->position + (int64_t)done));
-        if (got < 0 && errno == EINTR)
-            continue;
+    if (wanted == 0)
+        return 0;
+    if (!open->readable || open->capacity == 0 || !ensureCache(*open)) {
+        // Straight to the descriptor, with what is pending written first.
+        if (!flush(*open))
+            return TRANSFER_ERROR;
+        int64_t got = readAt(*open, (char*)buffer, wanted, open->position);
         if (got < 0)
             return TRANSFER_ERROR;
-        if (got == 0)
-            break;
-        done += (size_t)got;
+        open->position += got;
+        return (UINT)got;
     }
-    open->position += (int64_t)done;
-    return (UINT)done;
+    return readCached(*open, (char*)buffer, wanted);
 }
 
 UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
@@ -166,19 +361,18 @@ UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
     if (!open)
         return TRANSFER_ERROR;
     size_t wanted = allowedBytes(&open->faults.writeBudget, count);
-    size_t done = 0;
-    while (done < wanted) {
-        ++open->stats.writeCalls;
-        ssize_t put = pwrite(open->descriptor, buffer + done, wanted - done,
-                             (off_t)(open->position + (int64_t)done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            break;
-        done += (size_t)put;
+    if (wanted == 0)
+        return 0;
+    // A handle that cannot write fails here, at once, as the descriptor would.
+    if (!open->writable || open->capacity == 0 || !ensureCache(*open)) {
+        if (!flush(*open))
+            return 0;
+        emptyWindow(*open);
+        size_t put = writeAt(*open, buffer, wanted, open->position);
+        open->position += (int64_t)put;
+        return (UINT)put;
     }
-    open->position += (int64_t)done;
-    return (UINT)done;
+    return writeCached(*open, buffer, wanted);
 }
 
 void fileNoFaults(FileFaults* faults)
@@ -206,6 +400,22 @@ BOOL fileGetStats(HFILE file, FileStats* stats)
     return TRUE;
 }
 
+BOOL fileSetCacheSize(HFILE file, size_t bytes)
+{
+    OpenFile* open = fileOf(file);
+    if (!open || !flush(*open))
+        return FALSE;
+    emptyWindow(*open);
+    open->cache.reset();
+    open->capacity = bytes;
+    return TRUE;
+}
+
+size_t fileSetDefaultCacheSize(size_t bytes)
+{
+    return defaultCacheBytes.exchange(bytes);
+}
+
 HFILE fileOpenMemory(const void* bytes, size_t byteCount)
 {
     int descriptor = memfd_create("zq-memory-file", MFD_CLOEXEC);
@@ -228,8 +438,10 @@ HFILE fileSync(HFILE file)
     OpenFile* open = fileOf(file);
     if (!open)
         return HFILE_ERROR;
+    bool flushed = flush(*open);
     ++open->stats.otherCalls;
-    return fsync(open->descriptor) == 0 ? 0 : HFILE_ERROR;
+    bool synced = fsync(open->descriptor) == 0;
+    return flushed && synced && !open->lostWrites ? 0 : HFILE_ERROR;
 }
 
 }  // extern "C"

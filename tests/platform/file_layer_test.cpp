@@ -59,6 +59,7 @@ TEST(FileLayer, SeekFailuresStartAfterTheGivenCount)
 TEST(FileLayer, CountsSystemCalls)
 {
     OpenFile file = OpenFile::inMemory(std::vector<uint8_t>(10, 1));
+    ASSERT_TRUE(fileSetCacheSize(file.handle(), 0));  // every transfer a system call
     char buffer[4];
     _lread(file.handle(), buffer, 4);
     _lread(file.handle(), buffer, 4);
