@@ -2,6 +2,7 @@
 // picture with curses while the dialog is open, and reads keys and mouse
 // presses into input events. The focus rules belong to the dialog
 // manager; keys go to it as they are.
+#include <algorithm>
 #include <cwchar>
 
 #include "terminal_session.h"
@@ -145,6 +146,33 @@ public:
 
     void changed(const DialogView& view) override { draw(view); }
 
+    // What the manager refused, or found nothing to do for, is said under
+    // the dialog until the next input; a refusal also beeps, as the
+    // platform does.
+    void handled(const DialogView& view, const InputEvent& event, const InputResult& result) override
+    {
+        (void)event;
+        switch (result.outcome) {
+        case InputOutcome::Command:
+        case InputOutcome::MouseDown:
+        case InputOutcome::FocusMoved:
+            status_.clear();
+            break;
+        case InputOutcome::NoEffect:
+            status_ = result.reason;
+            break;
+        case InputOutcome::Disabled:
+        case InputOutcome::Hidden:
+        case InputOutcome::NoSuchControl:
+        case InputOutcome::OutsideDialog:
+            status_ = result.reason;
+            if (session_)
+                beep();
+            break;
+        }
+        draw(view);
+    }
+
     void closed(const DialogView& view) override
     {
         (void)view;
@@ -163,6 +191,7 @@ private:
         for (int row = 0; row < picture_.rows; ++row)
             for (int column = 0; column < picture_.columns; ++column)
                 paintCell(picture_.at(column, row), column, row, wide);
+        drawStatus();
         if (picture_.cursorColumn >= 0) {
             curs_set(1);
             wmove(stdscr, picture_.cursorRow, picture_.cursorColumn);
@@ -172,7 +201,23 @@ private:
         wrefresh(stdscr);
     }
 
+    // On the row under the dialog, when the terminal has one.
+    void drawStatus()
+    {
+        int row = (int)picture_.window.bottom;
+        if (status_.empty() || row >= picture_.rows)
+            return;
+        int width = (int)(picture_.window.right - picture_.window.left);
+        int start = (int)picture_.window.left;
+        if ((int)status_.size() > width) {
+            width = std::min((int)status_.size(), picture_.columns);
+            start = std::max(0, (picture_.columns - width) / 2);
+        }
+        mvwaddnstr(stdscr, row, start, status_.c_str(), width);
+    }
+
     TerminalSettings settings_;
+    std::string status_;
     std::string error_;
     std::unique_ptr<TerminalSession> session_;
     int openDialogs_ = 0;

@@ -142,6 +142,7 @@ public:
         for (size_t i = 0; i < view_.controls.size(); ++i)
             if (view_.controls[i].visible)
                 placed_.push_back(place(view_.controls[i], (int)i));
+        keepTextsInsideGroups();
         claimCells();
         // Group boxes first: the controls inside draw over their frames.
         for (const Placed& placed : placed_)
@@ -169,6 +170,37 @@ private:
         int middle = floorDivide((units.top + units.bottom) / 2, picture_.unitsPerRow);
         placed.textRow = picture_.client.top + std::clamp(middle, top, bottom - 1);
         return placed;
+    }
+
+    // With cells coarser than the layout was made for, a button's middle
+    // row can fall on the frame of the group box around it; the text then
+    // moves to the nearest row inside the frame.
+    void keepTextsInsideGroups()
+    {
+        for (Placed& placed : placed_) {
+            if (placed.control->kind == ControlKind::GroupBox)
+                continue;
+            const Placed* group = innermostGroupAround(placed);
+            if (group != nullptr && group->cells.bottom - group->cells.top >= 3)
+                placed.textRow = std::clamp((int)placed.textRow, (int)group->cells.top + 1, (int)group->cells.bottom - 2);
+        }
+    }
+
+    const Placed* innermostGroupAround(const Placed& placed) const
+    {
+        const RECT& units = placed.control->units;
+        const Placed* innermost = nullptr;
+        for (const Placed& group : placed_) {
+            const RECT& around = group.control->units;
+            if (group.control->kind != ControlKind::GroupBox || units.left < around.left || units.right > around.right ||
+                units.top < around.top || units.bottom > around.bottom)
+                continue;
+            if (innermost == nullptr || (around.right - around.left) * (around.bottom - around.top) <
+                                            (innermost->control->units.right - innermost->control->units.left) *
+                                                (innermost->control->units.bottom - innermost->control->units.top))
+                innermost = &group;
+        }
+        return innermost;
     }
 
     // Which control a click on a cell hits: a control's whole rectangle, a

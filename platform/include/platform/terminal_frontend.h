@@ -78,7 +78,7 @@ struct TerminalPicture {
 
     const TerminalCell& at(int column, int row) const { return cells[(size_t)row * (size_t)columns + (size_t)column]; }
     // One row as UTF-8 text, frames as box-drawing characters.
-    std::string line(int row) const;
+    PLATFORM_API std::string line(int row) const;
 };
 
 // The dialog drawn on a terminal of the given size, centred on it. A cell
