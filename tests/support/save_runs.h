@@ -1,0 +1,44 @@
+// Options-free saves through the test host: FormatInfo is set up as the
+// options dialog leaves it (header kind, depth, compression), then the
+// estimate and write sequences run and the file written is taken back.
+#ifndef TESTS_SUPPORT_SAVE_RUNS_H
+#define TESTS_SUPPORT_SAVE_RUNS_H
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "image.h"
+#include "sequences.h"
+
+namespace zqtest {
+
+// What the options dialog stores: compression 1 or 2 as it does for RLE at
+// 8 or 4 bits, 0 otherwise.
+struct SaveChoice {
+    bool os2 = false;
+    uint16_t bitCount = 8;
+    bool rle = false;
+
+    std::string name() const;
+};
+
+struct SaveRun {
+    zq::SaveReport report;
+    std::vector<uint8_t> file;  // the bytes written
+    std::string problem;        // empty when no buffer was left and no service misused
+    int32_t rowsPerChunk = 0;   // as write start planned it
+    std::vector<std::pair<int32_t, int32_t>> progress;
+};
+
+struct SaveFaults {
+    int64_t writeBudget = -1;        // bytes the file takes before writes come up short
+    std::deque<int16_t> cancels;     // checkCancel answers, 0 once they run out
+};
+
+SaveRun saveWithChoice(const zq::Image& image, const SaveChoice& choice, const SaveFaults& faults = {});
+
+}  // namespace zqtest
+
+#endif  // TESTS_SUPPORT_SAVE_RUNS_H
