@@ -97,7 +97,8 @@ size_t HostServices::lockedBuffers() const
 HostHandle HostServices::newHandle(int32_t bytes)
 {
     int64_t call = newHandleCalls++;
-    newHandleSizes.push_back(bytes);
+    if (keepRecords)
+        newHandleSizes.push_back(bytes);
     if (faults.failEveryNewHandle || call == faults.failNewHandleAt || bytes <= 0)
         return nullptr;
     auto block = std::make_unique<Block>();
@@ -119,7 +120,8 @@ void HostServices::releaseHandle(HostHandle handle)
 int16_t HostServices::allocateBuffer(int32_t bytes, BufferId* id)
 {
     int64_t call = allocateCalls++;
-    allocateSizes.push_back(bytes);
+    if (keepRecords)
+        allocateSizes.push_back(bytes);
     if (call == faults.failAllocateAt) {
         return faults.allocateFailureCode;
     }
@@ -182,7 +184,8 @@ int16_t HostServices::checkCancel()
 
 void HostServices::reportProgress(int32_t rowsDone, int32_t rowsTotal)
 {
-    progressReports.emplace_back(rowsDone, rowsTotal);
+    if (keepRecords)
+        progressReports.emplace_back(rowsDone, rowsTotal);
     if (progress)
         progress(rowsDone, rowsTotal);
 }

@@ -44,6 +44,9 @@ public:
     std::function<void(int32_t rowsDone, int32_t rowsTotal)> progress;
     ServiceFaults faults;
     bool poisonMemory = true;  // fill new blocks and buffers with junk
+    // Keep the sizes and progress reports below; a host that only drives
+    // the module turns this off so that nothing grows with the image.
+    bool keepRecords = true;
 
     // Frees one block made by newHandle (the host discards a document).
     void releaseHandle(HostHandle handle);

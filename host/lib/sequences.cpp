@@ -145,6 +145,26 @@ ReadReport readImage(EntryPointProc entry, HostServices& services, Document& doc
     return report;
 }
 
+ReadDescription describeFile(EntryPointProc entry, HostServices& services, Document& document, int16_t file,
+                             const SequenceSettings& settings)
+{
+    ReadDescription description;
+    FormatParams& params = description.params;
+    services.attach(params);
+    params.fileHandle = file;
+    params.acceptedModes = settings.acceptedModes;
+    params.platform = settings.platform;
+    Caller caller(entry, services, document, settings, params);
+    caller.call(SEL_READ_PREPARE);
+    int16_t result = caller.call(SEL_READ_START);
+    recordFailure(result, SEL_READ_START, description.result, description.failedSelector);
+    FormatParams afterStart = params;
+    caller.call(SEL_READ_FINISH);
+    // Finish clears pixelData; the description is the block as start left it.
+    description.params = afterStart;
+    return description;
+}
+
 FormatParams describeForSave(const Image& image)
 {
     FormatParams params{};
@@ -159,36 +179,77 @@ FormatParams describeForSave(const Image& image)
     return params;
 }
 
+namespace {
+
+struct SaveCall {
+    FormatParams params;
+    Caller caller;
+    SaveCall(EntryPointProc entry, HostServices& services, Document& document, int16_t file, const Image& image,
+             const SequenceSettings& settings)
+        : params(describeForSave(image)), caller(entry, services, document, settings, params)
+    {
+        services.attach(params);
+        params.fileHandle = file;
+        params.platform = settings.platform;
+    }
+};
+
+}  // namespace
+
+SaveReport runSaveOptions(EntryPointProc entry, HostServices& services, Document& document, const Image& image,
+                          const SequenceSettings& settings)
+{
+    SaveReport report;
+    SaveCall save(entry, services, document, 0, image, settings);
+    save.caller.call(SEL_OPTIONS_PREPARE);
+    int16_t result = save.caller.call(SEL_OPTIONS_START);
+    recordFailure(result, SEL_OPTIONS_START, report.result, report.failedSelector);
+    // Continue and finish run after a cancel as well: the sequence is always
+    // complete, whatever start answered.
+    recordFailure(save.caller.call(SEL_OPTIONS_CONTINUE), SEL_OPTIONS_CONTINUE, report.result, report.failedSelector);
+    recordFailure(save.caller.call(SEL_OPTIONS_FINISH), SEL_OPTIONS_FINISH, report.result, report.failedSelector);
+    return report;
+}
+
+SaveReport runSaveEstimate(EntryPointProc entry, HostServices& services, Document& document, const Image& image,
+                           const SequenceSettings& settings)
+{
+    SaveReport report;
+    SaveCall save(entry, services, document, 0, image, settings);
+    save.caller.call(SEL_ESTIMATE_PREPARE);
+    runRowSequence(save.caller, save.params, image, SEL_ESTIMATE_START, SEL_ESTIMATE_CONTINUE, SEL_ESTIMATE_FINISH,
+                   report, report.estimateRowsAsked);
+    if (report.result == RESULT_OK)
+        report.estimate = save.params.estimateLow;
+    return report;
+}
+
+SaveReport runSaveWrite(EntryPointProc entry, HostServices& services, Document& document, int16_t file,
+                        const Image& image, const SequenceSettings& settings)
+{
+    SaveReport report;
+    SaveCall save(entry, services, document, file, image, settings);
+    save.caller.call(SEL_WRITE_PREPARE);
+    runRowSequence(save.caller, save.params, image, SEL_WRITE_START, SEL_WRITE_CONTINUE, SEL_WRITE_FINISH, report,
+                   report.writeRowsAsked);
+    return report;
+}
+
 SaveReport saveImage(EntryPointProc entry, HostServices& services, Document& document, int16_t file,
                      const Image& image, bool runOptions, const SequenceSettings& settings)
 {
-    SaveReport report;
-    FormatParams params = describeForSave(image);
-    services.attach(params);
-    params.fileHandle = file;
-    params.platform = settings.platform;
-    Caller caller(entry, services, document, settings, params);
-
     if (runOptions) {
-        caller.call(SEL_OPTIONS_PREPARE);
-        int16_t result = caller.call(SEL_OPTIONS_START);
-        recordFailure(result, SEL_OPTIONS_START, report.result, report.failedSelector);
-        caller.call(SEL_OPTIONS_CONTINUE);
-        caller.call(SEL_OPTIONS_FINISH);
-        if (result != RESULT_OK)
-            return report;
+        SaveReport options = runSaveOptions(entry, services, document, image, settings);
+        if (options.result != RESULT_OK)
+            return options;
     }
-
-    caller.call(SEL_ESTIMATE_PREPARE);
-    runRowSequence(caller, params, image, SEL_ESTIMATE_START, SEL_ESTIMATE_CONTINUE, SEL_ESTIMATE_FINISH, report,
-                   report.estimateRowsAsked);
+    SaveReport report = runSaveEstimate(entry, services, document, image, settings);
     if (report.result != RESULT_OK)
         return report;
-    report.estimate = params.estimateLow;
-
-    caller.call(SEL_WRITE_PREPARE);
-    runRowSequence(caller, params, image, SEL_WRITE_START, SEL_WRITE_CONTINUE, SEL_WRITE_FINISH, report,
-                   report.writeRowsAsked);
+    SaveReport write = runSaveWrite(entry, services, document, file, image, settings);
+    report.result = write.result;
+    report.failedSelector = write.failedSelector;
+    report.writeRowsAsked = write.writeRowsAsked;
     return report;
 }
 

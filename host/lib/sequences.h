@@ -49,6 +49,16 @@ struct ReadReport {
 ReadReport readImage(EntryPointProc entry, HostServices& services, Document& document, int16_t file,
                      Image& image, const SequenceSettings& settings = {});
 
+// Read prepare, start and finish without rows: what the module reports
+// about the file, in the block as read start left it.
+struct ReadDescription {
+    int16_t result = RESULT_OK;
+    int16_t failedSelector = -1;
+    FormatParams params{};
+};
+ReadDescription describeFile(EntryPointProc entry, HostServices& services, Document& document, int16_t file,
+                             const SequenceSettings& settings = {});
+
 struct SaveReport {
     int16_t result = RESULT_OK;   // the first failure or cancel, or RESULT_OK
     int16_t failedSelector = -1;
@@ -61,6 +71,17 @@ struct SaveReport {
 // a FormatInfo record already (from a read or an earlier save).
 SaveReport saveImage(EntryPointProc entry, HostServices& services, Document& document, int16_t file,
                      const Image& image, bool runOptions, const SequenceSettings& settings = {});
+
+// The three sequences of a save one at a time, for a host that opens the
+// file only once the user confirmed the options and the size is known.
+// Each fills the report's result and failedSelector (estimate also
+// estimate and estimateRowsAsked, write writeRowsAsked).
+SaveReport runSaveOptions(EntryPointProc entry, HostServices& services, Document& document, const Image& image,
+                          const SequenceSettings& settings = {});
+SaveReport runSaveEstimate(EntryPointProc entry, HostServices& services, Document& document, const Image& image,
+                           const SequenceSettings& settings = {});
+SaveReport runSaveWrite(EntryPointProc entry, HostServices& services, Document& document, int16_t file,
+                        const Image& image, const SequenceSettings& settings = {});
 
 // The block a host starts every call of a sequence from.
 FormatParams describeForSave(const Image& image);
