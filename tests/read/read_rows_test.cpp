@@ -37,15 +37,18 @@ TEST(ReadRows, EveryKindOfFileArrivesWholeChunkByChunk)
     };
     // 2000 pixels wide: 8-bit rows of 2000 bytes, 32 rows a chunk, so 70
     // rows make three chunks with 6 rows in the last; 24-bit rows of 6000
-    // bytes, 10 rows a chunk.
-    const Size sizes[] = {{13, 5}, {2000, 70}, {1, 1}};
+    // bytes, 10 rows a chunk. 16000 pixels wide: 1-bit rows of 2000 bytes,
+    // 24-bit rows of 48000 bytes, one a chunk.
+    const Size sizes[] = {{13, 5}, {2000, 70}, {16000, 40}, {1, 1}};
     for (const FileKind& kind : everyFileKind()) {
         for (const Size& size : sizes) {
             IndexedPicture picture = patternPicture(size.width, size.height, entriesFor(kind));
             Bytes file = fileOf(picture, kind);
             for (size_t cache : READ_CACHE_SIZES) {
-                if (size.height > 5 && cache == 1)
-                    continue;  // the large picture at cache 0 already makes every read a system call
+                // Large pictures: cache 0 already makes every read a system
+                // call, and the widest is read through a cache only.
+                if ((size.height > 5 && cache == 1) || (size.width > 2000 && cache == 0))
+                    continue;
                 SCOPED_TRACE(::testing::Message() << kind.name << " " << size.width << "x" << size.height
                                                   << ", cache " << cache);
                 ReadRun run = readBytes(file, cache);

@@ -55,10 +55,6 @@ TEST(ReadStart, LimitsAndChunkPlan)
         {"top-down height -32767", 1, 1, -32767, 0, RESULT_OK, 4, 16384},
         {"top-down height -32768", 1, 1, -32768, 0, ERR_CANNOT_READ, 0, 0},
         {"most negative height", 8, 1, INT32_MIN, 0, ERR_CANNOT_READ, 0, 0},
-        {"width 0 (row of 0 bytes)", 8, 0, 1, 0, ERR_CANNOT_READ, 0, 0},
-        {"width -1 at 8 bits (row of 0 bytes)", 8, -1, 1, 0, ERR_CANNOT_READ, 0, 0},
-        {"width -3 at 4 bits", 4, -3, 1, 0, ERR_CANNOT_READ, 0, 0},
-        {"width -127 at 1 bit (negative row)", 1, -127, 1, 0, ERR_CANNOT_READ, 0, 0},
         {"width 3000000", 24, 3000000, 1, 0, ERR_CANNOT_READ, 0, 0},
     };
     for (const LimitCase& c : cases) {
@@ -215,6 +211,46 @@ TEST(ReadStart, PlainDepthsReadRawWhateverTheCompressionButJpegAndPng)
         {"24 bits, JPEG stream", 24, 4, 1, ERR_CANNOT_READ},
         {"24 bits, PNG stream", 24, 5, 1, ERR_CANNOT_READ},
     });
+}
+
+TEST(ReadStart, PlainDepthsWithAnOddCompressionValueDeliverTheirRowsAsStored)
+{
+    struct Case {
+        uint16_t bitCount;
+        uint32_t compression;
+    };
+    for (const Case& c : {Case{1, 2}, Case{24, 3}}) {
+        SCOPED_TRACE(::testing::Message() << c.bitCount << " bits, compression " << c.compression);
+        BmpSpec spec;
+        spec.bitCount = c.bitCount;
+        spec.compression = c.compression;
+        spec.width = 1;
+        if (c.bitCount == 1) {
+            spec.clrUsed = 2;
+            spec.palette = {WHITE, BLACK};  // no inversion
+        }
+        spec.pixels = {0x80, 0x11, 0x22, 0x33};  // one row as stored, padding included
+        ReadSession read(buildBmp(spec));
+        ASSERT_EQ(read.start(), RESULT_OK);
+        ASSERT_EQ(read.next(), RESULT_OK);
+        EXPECT_EQ(read.lineBytes(0, 4), (std::vector<uint8_t>{0x80, 0x11, 0x22, 0x33}));
+        read.finish();
+    }
+}
+
+TEST(ReadStart, WidthBelowOneIsRefusedBeforeTheChunkPlan)
+{
+    // Widths 0 to -3 give rows of 0 bytes at 8 bits, which the chunk plan
+    // would divide by; more negative widths give negative rows.
+    for (int32_t width : {0, -1, -2, -3, -4, -127, INT32_MIN}) {
+        SCOPED_TRACE(width);
+        for (uint16_t bitCount : {1, 4, 8, 24}) {
+            ReadSession read(headerFile(bitCount, width, 1));
+            EXPECT_EQ(read.start(), ERR_CANNOT_READ);
+            EXPECT_EQ(read.host.services.allocateCalls, 0);
+            read.finish();
+        }
+    }
 }
 
 TEST(ReadStart, TopDownRleIsRefusedTopDownPlainIsRead)
