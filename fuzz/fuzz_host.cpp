@@ -47,7 +47,8 @@ zq::ReadReport readBytes(const uint8_t* bytes, size_t size, const std::vector<ui
         zq::ActiveServices scope(services);
         document.formatInfo = services.newHandle((int32_t)sizeof(FormatInfo));
         std::memset(*document.formatInfo, 0, sizeof(FormatInfo));
-        std::memcpy(*document.formatInfo, infoBytes->data(), std::min(infoBytes->size(), sizeof(FormatInfo)));
+        if (!infoBytes->empty())
+            std::memcpy(*document.formatInfo, infoBytes->data(), std::min(infoBytes->size(), sizeof(FormatInfo)));
     }
     report = zq::readImage(ENTRYPOINT1, services, document, (int16_t)file, image);
     _lclose(file);
