@@ -8,7 +8,7 @@ TestHost::TestHost()
 {
     services.attach(params);
     params.acceptedModes = zq::ACCEPT_ALL_MODES;
-    params.platform = platformWindow;
+    params.platform = &platformWindow;
     services.cancelAnswer = [this]() -> int16_t {
         if (cancelAnswers_.empty())
             return 0;
@@ -60,14 +60,14 @@ zq::ReadReport TestHost::read(int16_t file, zq::Image& image, uint16_t acceptedM
 {
     zq::SequenceSettings settings;
     settings.acceptedModes = acceptedModes;
-    settings.platform = platformWindow;
+    settings.platform = &platformWindow;
     return zq::readImage(ENTRYPOINT1, services, document, file, image, settings);
 }
 
 zq::SaveReport TestHost::save(int16_t file, const zq::Image& image, bool runOptions)
 {
     zq::SequenceSettings settings;
-    settings.platform = platformWindow;
+    settings.platform = &platformWindow;
     return zq::saveImage(ENTRYPOINT1, services, document, file, image, runOptions, settings);
 }
 

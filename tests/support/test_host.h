@@ -28,7 +28,7 @@ public:
     FormatParams params{};      // the block of single calls made with call()
     zq::Document document;      // instance slot and FormatInfo handle
     int16_t lastReturn = 0;     // ENTRYPOINT1's own return value of the last call()
-    uint16_t platformWindow[4] = {0, 0, 0, 0};  // what params.platform points to
+    HWND platformWindow = nullptr;  // what params.platform points to: the parent of dialogs
 
     // One ENTRYPOINT1 call with params; returns the result written to resultOut.
     int16_t call(int16_t selector);
