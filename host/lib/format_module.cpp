@@ -52,7 +52,10 @@ std::unique_ptr<FormatModule> FormatModule::load(const std::string& path, std::s
 
     guard.library = nullptr;
     return std::unique_ptr<FormatModule>(
-        new FormatModule(library, path, std::move(*info), reinterpret_cast<EntryPointProc>(entry)));
+        new FormatModule(library, path, std::move(*info),
+                         // Through the generic code pointer: the platform's FARPROC
+                         // has a return type of its own.
+                         reinterpret_cast<EntryPointProc>(reinterpret_cast<void (*)(void)>(entry))));
 }
 
 FormatModule::~FormatModule()
