@@ -44,7 +44,18 @@ SaveRun saveWithChoice(const zq::Image& image, const SaveChoice& choice, const S
         file.setFaults(-1, faults.writeBudget);
     SaveRun run;
     host.services.progress = [&run](int32_t done, int32_t total) { run.progress.emplace_back(done, total); };
-    run.report = host.save(file.handle16(), image, /*runOptions*/ false);
+    host.services.faults.failAllocateAt = faults.failAllocateAt;
+    host.services.faults.allocateFailureCode = faults.allocateFailureCode;
+    zq::SequenceSettings settings;
+    settings.platform = host.platformWindow;
+    settings.observe = [&run](int16_t selector, const FormatParams& params, int16_t result) {
+        run.calls.push_back({selector, result, params.areaTop, params.areaBottom, params.pixelData != nullptr,
+                             params.lineStride, params.estimateLow});
+    };
+    run.report = zq::saveImage(ENTRYPOINT1, host.services, host.document, file.handle16(), image,
+                               /*runOptions*/ false, settings);
+    run.allocateSizes = host.services.allocateSizes;
+    run.checkCancelCalls = host.services.checkCancelCalls;
     if (host.state())
         run.rowsPerChunk = host.state()->rowsPerChunk;
     file.setFaults(-1, -1);
