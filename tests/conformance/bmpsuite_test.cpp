@@ -85,7 +85,9 @@ TEST_P(Corpus, FileMeetsItsExpectation)
         } else if (row.expected == "refuse") {
             EXPECT_FALSE(delivered);
             EXPECT_EQ(run.report.failedSelector, SEL_READ_START);
-            EXPECT_TRUE(isModuleCode(run.report.result)) << run.report.result;
+            // Every refusal the manifest lists is one of a file the module
+            // does not read, none a failure of the file or of memory.
+            EXPECT_EQ(run.report.result, ERR_CANNOT_READ);
             EXPECT_EQ(run.report.continueCalls, 0);
         } else {
             ASSERT_EQ(row.expected, "read-or-refuse");
