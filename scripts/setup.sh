@@ -4,6 +4,7 @@
 #   scripts/setup.sh demo   install, build, and run the demonstration on the bundled sample
 #   scripts/setup.sh test   install, build, and run every test (plain and sanitizer builds)
 #   scripts/setup.sh build  install and build only
+#   scripts/setup.sh fuzz [SECONDS]  run every fuzz target for SECONDS (default 600) each
 #   scripts/setup.sh windows    cross-build the Windows DLL and zqhost.exe (64-bit) and
 #                               run their tests under Wine (part of the test job)
 #   scripts/setup.sh windows32  the same for 32-bit Windows; adds the i386 architecture
@@ -96,8 +97,13 @@ case "$job" in
     echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     build_tree build-sanitize -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    echo "== a short run of every fuzz target"
+    bash fuzz/run.sh 30
     echo "== the Windows DLL and zqhost.exe under Wine"
     windows_tests windows-x64
+    ;;
+  fuzz)
+    bash fuzz/run.sh "${2:-600}"
     ;;
   windows)
     build_tree build
@@ -109,7 +115,7 @@ case "$job" in
     windows_tests windows-x86
     ;;
   *)
-    echo "usage: scripts/setup.sh demo|test|build|windows|windows32" >&2
+    echo "usage: scripts/setup.sh demo|test|build|fuzz|windows|windows32" >&2
     exit 2
     ;;
 esac
