@@ -29,6 +29,8 @@ constexpr std::array<int, 4> DEPTHS = {1, 4, 8, 24};
 
 // A dialog that has not closed this long after its last click never will.
 constexpr UINT CLOSE_GRACE_MS = 5000;
+// How often the host looks whether the dialog is on the screen yet.
+constexpr UINT START_POLL_MS = 10;
 
 // The host's main window, the parent of the module's dialogs: first field
 // of the platform data.
@@ -157,19 +159,27 @@ private:
             if (call->message == WM_INITDIALOG && !activeRun->opened_) {
                 activeRun->opened_ = true;
                 activeRun->dialog_ = call->hwnd;
-                activeRun->timer_ = SetTimer(nullptr, 0, 0, onStart);
+                activeRun->timer_ = SetTimer(nullptr, 0, START_POLL_MS, onStart);
             }
         }
         return CallNextHookEx(nullptr, code, wordParam, longParam);
     }
+    // The dialog manager shows the dialog only once its loop first finds
+    // no message waiting, and a due timer can come before that: until the
+    // dialog is on the screen, no person could click it, so wait.
     static void CALLBACK onStart(HWND, UINT, UINT_PTR timer, DWORD)
     {
-        KillTimer(nullptr, timer);
-        if (!activeRun)
+        if (!activeRun) {
+            KillTimer(nullptr, timer);
             return;
+        }
+        HWND dialog = activeRun->dialog_;
+        if (IsWindow(dialog) && !IsWindowVisible(dialog))
+            return;
+        KillTimer(nullptr, timer);
         activeRun->timer_ = 0;
-        if (IsWindow(activeRun->dialog_))
-            activeRun->drive(activeRun->dialog_);
+        if (IsWindow(dialog))
+            activeRun->drive(dialog);
     }
     static void CALLBACK onGraceOver(HWND, UINT, UINT_PTR timer, DWORD)
     {
