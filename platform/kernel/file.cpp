@@ -42,6 +42,13 @@ namespace {
 constexpr size_t DEFAULT_CACHE_BYTES = 64 * 1024;
 
 struct OpenFile {
+    // What the quick paths of _lread and _lwrite may do without a look at
+    // anything else: read below quickReadEnd (at most length), and write
+    // on at the end of the dirty bytes below quickWriteEnd (at most
+    // capacity). Each is 0 while budgets, the handle's mode or a missing
+    // cache send transfers the long way; settle() recomputes them.
+    size_t quickReadEnd = 0;
+    size_t quickWriteEnd = 0;
     int descriptor = -1;
     bool readable = true;
     bool writable = true;
@@ -72,9 +79,10 @@ std::atomic<size_t> defaultCacheBytes{DEFAULT_CACHE_BYTES};
 
 OpenFile* fileOf(HFILE file)
 {
-    if (file < FIRST_HANDLE || (size_t)(file - FIRST_HANDLE) >= MAX_FILES)
+    size_t index = (size_t)(unsigned)(file - FIRST_HANDLE);
+    if (index >= MAX_FILES)
         return nullptr;
-    return files[(size_t)(file - FIRST_HANDLE)].load(std::memory_order_acquire);
+    return files[index].load(std::memory_order_acquire);
 }
 
 HFILE adopt(int descriptor)
@@ -115,6 +123,7 @@ bool isDirty(const OpenFile& open)
 
 void emptyWindow(OpenFile& open)
 {
+    open.quickReadEnd = 0;
     open.length = 0;
     open.dirtyFrom = open.dirtyTo = 0;
 }
@@ -168,6 +177,13 @@ bool flush(OpenFile& open)
     }
     open.dirtyFrom = open.dirtyTo = 0;
     return true;
+}
+
+void settle(OpenFile& open)
+{
+    bool cached = open.cache != nullptr;
+    open.quickReadEnd = cached && open.readable && open.faults.readBudget < 0 ? open.length : 0;
+    open.quickWriteEnd = cached && open.writable && open.faults.writeBudget < 0 ? open.capacity : 0;
 }
 
 bool ensureCache(OpenFile& open)
@@ -267,6 +283,68 @@ UINT writeCached(OpenFile& open, const char* buffer, size_t wanted)
     return (UINT)wanted;
 }
 
+// The quick paths take fields and RLE bytes, a few bytes long, where a
+// loop beats a call; longer transfers go the long way.
+constexpr UINT QUICK_BYTES = 8;
+
+inline void copySmall(char* to, const char* from, UINT count)
+{
+    for (UINT i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
+UINT readTheLongWay(OpenFile& open, char* buffer, UINT count);
+UINT writeTheLongWay(OpenFile& open, const char* buffer, UINT count);
+
+__attribute__((noinline)) UINT readSlowly(OpenFile& open, char* buffer, UINT count)
+{
+    UINT got = readTheLongWay(open, buffer, count);
+    settle(open);
+    return got;
+}
+
+__attribute__((noinline)) UINT writeSlowly(OpenFile& open, const char* buffer, UINT count)
+{
+    UINT put = writeTheLongWay(open, buffer, count);
+    settle(open);
+    return put;
+}
+
+UINT readTheLongWay(OpenFile& open, char* buffer, UINT count)
+{
+    size_t wanted = allowedBytes(&open.faults.readBudget, count);
+    if (wanted == 0)
+        return 0;
+    if (!open.readable || open.capacity == 0 || !ensureCache(open)) {
+        // Straight to the descriptor, with what is pending written first.
+        if (!flush(open))
+            return TRANSFER_ERROR;
+        int64_t got = readAt(open, buffer, wanted, open.position);
+        if (got < 0)
+            return TRANSFER_ERROR;
+        open.position += got;
+        return (UINT)got;
+    }
+    return readCached(open, buffer, wanted);
+}
+
+UINT writeTheLongWay(OpenFile& open, const char* buffer, UINT count)
+{
+    size_t wanted = allowedBytes(&open.faults.writeBudget, count);
+    if (wanted == 0)
+        return 0;
+    // A handle that cannot write fails here, at once, as the descriptor would.
+    if (!open.writable || open.capacity == 0 || !ensureCache(open)) {
+        if (!flush(open))
+            return 0;
+        emptyWindow(open);
+        size_t put = writeAt(open, buffer, wanted, open.position);
+        open.position += (int64_t)put;
+        return (UINT)put;
+    }
+    return writeCached(open, buffer, wanted);
+}
+
 }  // namespace
 
 extern "C" {
@@ -331,6 +409,7 @@ LONG _llseek(HFILE file, LONG offset, int origin)
     if (!staysInWindow && !flush(*open))
         return HFILE_ERROR;
     open->position = target;
+    settle(*open);
     return (LONG)target;
 }
 
@@ -339,20 +418,14 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count)
     OpenFile* open = fileOf(file);
     if (!open)
         return TRANSFER_ERROR;
-    size_t wanted = allowedBytes(&open->faults.readBudget, count);
-    if (wanted == 0)
-        return 0;
-    if (!open->readable || open->capacity == 0 || !ensureCache(*open)) {
-        // Straight to the descriptor, with what is pending written first.
-        if (!flush(*open))
-            return TRANSFER_ERROR;
-        int64_t got = readAt(*open, (char*)buffer, wanted, open->position);
-        if (got < 0)
-            return TRANSFER_ERROR;
-        open->position += got;
-        return (UINT)got;
+    // A field or an RLE byte inside the window costs a few instructions.
+    uint64_t offset = (uint64_t)(open->position - open->start);
+    if (count <= QUICK_BYTES && count <= open->quickReadEnd && offset <= open->quickReadEnd - count) {
+        copySmall((char*)buffer, open->cache.get() + offset, count);
+        open->position += count;
+        return count;
     }
-    return readCached(*open, (char*)buffer, wanted);
+    return readSlowly(*open, (char*)buffer, count);
 }
 
 UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
@@ -360,19 +433,17 @@ UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
     OpenFile* open = fileOf(file);
     if (!open)
         return TRANSFER_ERROR;
-    size_t wanted = allowedBytes(&open->faults.writeBudget, count);
-    if (wanted == 0)
-        return 0;
-    // A handle that cannot write fails here, at once, as the descriptor would.
-    if (!open->writable || open->capacity == 0 || !ensureCache(*open)) {
-        if (!flush(*open))
-            return 0;
-        emptyWindow(*open);
-        size_t put = writeAt(*open, buffer, wanted, open->position);
-        open->position += (int64_t)put;
-        return (UINT)put;
+    // A field or an RLE unit right after the bytes gathered so far.
+    uint64_t offset = (uint64_t)(open->position - open->start);
+    if (count <= QUICK_BYTES && offset == open->dirtyTo && offset + count <= open->quickWriteEnd) {
+        copySmall(open->cache.get() + offset, buffer, count);
+        open->dirtyTo = offset + count;
+        if (open->dirtyTo > open->length)
+            open->length = open->dirtyTo;
+        open->position += count;
+        return count;
     }
-    return writeCached(*open, buffer, wanted);
+    return writeSlowly(*open, buffer, count);
 }
 
 void fileNoFaults(FileFaults* faults)
@@ -388,6 +459,7 @@ BOOL fileSetFaults(HFILE file, const FileFaults* faults)
     if (!open)
         return FALSE;
     open->faults = *faults;
+    settle(*open);
     return TRUE;
 }
 
@@ -408,6 +480,7 @@ BOOL fileSetCacheSize(HFILE file, size_t bytes)
     emptyWindow(*open);
     open->cache.reset();
     open->capacity = bytes;
+    settle(*open);
     return TRUE;
 }
 
