@@ -146,6 +146,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
+// The Windows build has no libpng (Debian packages none for the Windows
+// toolchain), shows the dialogs in windows of the real dialog manager, and
+// separates folders with ';'.
+#if defined(_WIN32)
+#define HELP_OWN_KINDS "netpbm support (PNG is not available\nin the Windows build, which has no libpng)."
+#define HELP_PNG_EXTENSION "and"
+#define HELP_DIALOG_PLACE "in a window"
+#define HELP_PATH_SEPARATOR ";"
+#else
+#define HELP_OWN_KINDS "PNG and netpbm support."
+#define HELP_PNG_EXTENSION ".png, and"
+#define HELP_DIALOG_PLACE "on the terminal"
+#define HELP_PATH_SEPARATOR ":"
+#endif
+
 const char* helpText()
 {
     return R"(Usage:
@@ -157,11 +172,11 @@ const char* helpText()
   zqhost --help | --version
 
 Reads and writes images through format modules (BMP files through the BMP
-module) and through the program's own PNG and netpbm support.
+module) and through the program's own )" HELP_OWN_KINDS R"(
 
 Commands:
   convert    read INPUT and save it as OUTPUT; the kinds follow the names'
-             extensions: .bmp and .rle through the module, .png, and
+             extensions: .bmp and .rle through the module, )" HELP_PNG_EXTENSION R"(
              binary .pbm, .pgm, .ppm; "-" is a netpbm stream on standard
              input or output
   info       describe FILE: size, colour mode, bits per pixel, compression,
@@ -180,7 +195,7 @@ Options:
   --header windows|os2   header kind of the BMP file
   --depth 1|4|8|24       bits per pixel
   --rle, --no-rle        RLE compression on or off (4 and 8 bits, Windows header)
-  --interactive          show the dialog on the terminal and let the user
+  --interactive          show the dialog )" HELP_DIALOG_PLACE R"( and let the user
                          choose; Escape cancels the save
   --quiet, -q            no progress bar
   --verbose, -v          after a save, print the module's estimate and the size
@@ -190,7 +205,7 @@ Options:
   --version              the program's version
 
 Modules are looked for in --module-dir DIR, else in the folders of the
-environment variable ZQHOST_MODULE_PATH (separated by ':'), else in the
+environment variable ZQHOST_MODULE_PATH (separated by ')" HELP_PATH_SEPARATOR R"('), else in the
 folder the build or the installation put the BMP module in.
 
 Saving never loses data: the new file is written beside the target under a
