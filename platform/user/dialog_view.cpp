@@ -33,6 +33,7 @@ DialogView viewOf(const Window& dialog)
 {
     const DialogState& state = *dialog.dialog;
     DialogView view;
+    view.window = dialog.handle;
     view.caption = state.caption;
     view.hasCaption = state.hasCaption;
     view.windowRect = screenRectOf(dialog);
@@ -61,7 +62,7 @@ DialogView viewOf(const Window& dialog)
 
 bool sameView(const DialogView& a, const DialogView& b)
 {
-    if (a.caption != b.caption || a.hasCaption != b.hasCaption || !sameRect(a.windowRect, b.windowRect) ||
+    if (a.window != b.window || a.caption != b.caption || a.hasCaption != b.hasCaption || !sameRect(a.windowRect, b.windowRect) ||
         !sameRect(a.clientRect, b.clientRect) || a.baseUnitX != b.baseUnitX || a.baseUnitY != b.baseUnitY ||
         a.controls.size() != b.controls.size())
         return false;

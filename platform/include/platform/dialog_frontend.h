@@ -34,6 +34,7 @@ struct ControlView {
 };
 
 struct DialogView {
+    HWND window = nullptr;   // the dialog, for a front end that asks the manager more
     std::string caption;
     bool hasCaption = false;
     RECT windowRect{};       // outer rectangle, screen pixels
