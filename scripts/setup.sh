@@ -21,7 +21,7 @@ cd "$top"
 packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libncurses-dev tmux python3 python3-pil
+  libpng-dev libncurses-dev tmux python3 python3-pil python3-gi gir1.2-gdkpixbuf-2.0
   binutils-mingw-w64-x86-64
   clang libclang-rt-14-dev
   libstb-dev libgdk-pixbuf-2.0-dev hyperfine imagemagick

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bmp_decode.h"
+#include "support/save_layouts.h"
 #include "support/save_runs.h"
 #include "support/temp_files.h"
 #include "support/test_host.h"
@@ -16,57 +17,7 @@
 namespace zqtest {
 namespace {
 
-struct Layout {
-    const char* name;
-    int16_t mode;
-    int paletteEntries;  // indexed images
-    SaveChoice choice;
-};
-
-// Every colour mode, header kind, depth and compression that planning lets
-// through.
-const Layout LAYOUTS[] = {
-    {"bitmap", MODE_BITMAP, 0, {false, 1, false}},
-    {"bitmap OS/2", MODE_BITMAP, 0, {true, 1, false}},
-    {"gray", MODE_GRAY, 0, {false, 8, false}},
-    {"gray RLE8", MODE_GRAY, 0, {false, 8, true}},
-    {"gray OS/2", MODE_GRAY, 0, {true, 8, false}},
-    {"gray 4 bits", MODE_GRAY, 0, {false, 4, false}},
-    {"gray 4 bits RLE4", MODE_GRAY, 0, {false, 4, true}},
-    {"gray 4 bits OS/2", MODE_GRAY, 0, {true, 4, false}},
-    {"12 entries at 4 bits", MODE_INDEXED, 12, {false, 4, false}},
-    {"12 entries RLE4", MODE_INDEXED, 12, {false, 4, true}},
-    {"12 entries at 4 bits OS/2", MODE_INDEXED, 12, {true, 4, false}},
-    {"12 entries at 8 bits", MODE_INDEXED, 12, {false, 8, false}},
-    {"12 entries RLE8", MODE_INDEXED, 12, {false, 8, true}},
-    {"12 entries at 8 bits OS/2", MODE_INDEXED, 12, {true, 8, false}},
-    {"200 entries", MODE_INDEXED, 200, {false, 8, false}},
-    {"200 entries RLE8", MODE_INDEXED, 200, {false, 8, true}},
-    {"200 entries OS/2", MODE_INDEXED, 200, {true, 8, false}},
-    {"RGB", MODE_RGB, 0, {false, 24, false}},
-    {"RGB OS/2", MODE_RGB, 0, {true, 24, false}},
-};
-
-// The index a pixel of the host image has in the file.
-uint8_t fileIndexOf(const zq::Image& image, const Layout& layout, int32_t x, int32_t y)
-{
-    if (image.mode == MODE_BITMAP)
-        return zq::bitmapPixel(image, x, y);
-    uint8_t value = image.row(y)[x];
-    return image.mode == MODE_GRAY && layout.choice.bitCount == 4 ? value >> 4 : value;
-}
-
-// What the colour table must give for a file index.
-Rgb colourOf(const zq::Image& image, const Layout& layout, uint8_t index)
-{
-    if (image.mode == MODE_BITMAP)
-        return index ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
-    if (image.mode == MODE_GRAY) {
-        uint8_t level = layout.choice.bitCount == 4 ? (uint8_t)(index * 17) : index;
-        return Rgb{level, level, level};
-    }
-    return Rgb{image.red[index], image.green[index], image.blue[index]};
-}
+using Layout = SaveLayout;
 
 ::testing::AssertionResult sameColour(const Rgb& a, const Rgb& b)
 {
@@ -113,7 +64,7 @@ void checkRoundTrip(const zq::Image& image, const Layout& layout)
             ASSERT_EQ(decoded.index(x, y), index) << "pixel " << x << ", " << y;
             ASSERT_LT(index, decoded.table.size());
             const Rgb& stored = decoded.table[index];
-            ASSERT_TRUE(sameColour(stored, colourOf(image, layout, index))) << "pixel " << x << ", " << y;
+            ASSERT_TRUE(sameColour(stored, colourOfIndex(image, layout, index))) << "pixel " << x << ", " << y;
         }
     }
 
@@ -140,7 +91,7 @@ void checkRoundTrip(const zq::Image& image, const Layout& layout)
                 uint8_t index = fileIndexOf(image, layout, x, y);
                 ASSERT_EQ(back.row(y)[x], index) << "pixel " << x << ", " << y;
                 ASSERT_TRUE(sameColour(Rgb{back.red[index], back.green[index], back.blue[index]},
-                                       colourOf(image, layout, index)))
+                                       colourOfIndex(image, layout, index)))
                     << "palette entry " << +index;
             }
         }
@@ -156,7 +107,7 @@ void checkRoundTrip(const zq::Image& image, const Layout& layout)
 TEST(RoundTrip, SmallImagesOfEveryWidth)
 {
     const int32_t heights[] = {1, 2, 3, 5};
-    for (const Layout& layout : LAYOUTS) {
+    for (const Layout& layout : allSaveLayouts()) {
         for (int32_t width = 1; width <= 33; ++width) {
             uint32_t seed = (uint32_t)(width * 131 + layout.choice.bitCount);
             zq::Image image =
@@ -171,7 +122,7 @@ TEST(RoundTrip, SmallImagesOfEveryWidth)
 // Wider images, and images of more than one chunk.
 TEST(RoundTrip, LargeImagesAndSeveralChunks)
 {
-    for (const Layout& layout : LAYOUTS) {
+    for (const Layout& layout : allSaveLayouts()) {
         const int32_t width = 700;
         const int32_t rowsPerChunk = 65536 / zq::rowBytesFor(layout.mode, width);
         struct Size {
@@ -206,7 +157,7 @@ zq::Image edgeRows(int16_t mode, int32_t width, int paletteEntries)
 
 TEST(RoundTrip, RowsAtTheEdgesOfEveryOddAndEvenWidth)
 {
-    for (const Layout& layout : LAYOUTS) {
+    for (const Layout& layout : allSaveLayouts()) {
         if (layout.mode != MODE_INDEXED && layout.mode != MODE_GRAY)
             continue;
         for (int32_t width = 1; width <= 20; ++width) {
@@ -221,7 +172,7 @@ TEST(RoundTrip, RowsAtTheEdgesOfEveryOddAndEvenWidth)
 // whose rows stay below 65536 bytes).
 TEST(RoundTrip, WidestRowsOfEveryLayout)
 {
-    for (const Layout& layout : LAYOUTS) {
+    for (const Layout& layout : allSaveLayouts()) {
         int32_t width = layout.mode == MODE_RGB ? 21844 : 32767;
         zq::Image image = layout.mode == MODE_INDEXED || layout.mode == MODE_GRAY
                               ? edgeRows(layout.mode, width, layout.paletteEntries ? layout.paletteEntries : 16)
