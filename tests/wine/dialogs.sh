@@ -8,6 +8,7 @@ source "$(dirname "$0")/session.sh" "$@"
 
 [ -f "$ZQ_HOST_EXE" ] || skip "zqhost.exe is not built"
 [ -x "$ZQ_REFERENCE_HOST" ] || fail "no Linux zqhost at $ZQ_REFERENCE_HOST (build the Linux tree first)"
+[ -f "$ZQ_DIALOG_PROBE_EXE" ] || fail "dialog_probe.exe is not built"
 [ -n "${DISPLAY:-}" ] || fail "the session has no display"
 for tool in "$ZQ_XDOTOOL" "$ZQ_IMPORT"; do
   [ -x "$tool" ] || fail "missing tool: $tool (scripts/setup.sh installs it)"
@@ -73,6 +74,14 @@ still_running() {  # still_running PID
   kill -0 "$1" 2>/dev/null
 }
 
+# The open dialog against its template in the module file: every control's
+# class, text and rectangle, the caption, and the placement.
+check_against_template() {  # check_against_template DIALOG_ID NAME
+  run_windows "$ZQ_DIALOG_PROBE_EXE" "$(winpath "$ZQ_MODULE_FILE")" "$1" >"$work/$2.probe" 2>&1 ||
+    { cat "$work/$2.probe"; fail "the $2 on screen differs from its template"; }
+  sed 's/^/   /' "$work/$2.probe" | tr -d '\r'
+}
+
 field() {  # field FILE OFFSET BYTES: little-endian unsigned
   od -An -t u"$3" -j "$2" -N "$3" "$1" | tr -d ' '
 }
@@ -85,6 +94,7 @@ pid=$!
 dialog=$(find_window "BMP Options") || fail "the options dialog did not appear: $(cat "$work/chosen.log")"
 sleep 0.5
 screenshot "$dialog" options-opened
+check_against_template 16001 "options dialog"
 send_keys "$dialog" 4 Tab space
 screenshot "$dialog" options-chosen
 send_keys "$dialog" Return
@@ -119,6 +129,7 @@ pid=$!
 box=$(find_window) || fail "the about box did not appear: $(cat "$work/about.log")"
 sleep 0.5
 screenshot "$box" about-box
+check_against_template 16000 "about box"
 send_keys "$box" Escape
 sleep 0.5
 still_running $pid || fail "Escape closed the about box"
