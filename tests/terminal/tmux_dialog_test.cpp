@@ -3,6 +3,7 @@
 // and checks what the module stored. Skipped where tmux is absent.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -41,9 +42,6 @@ protected:
     }
 
     static bool has(uint8_t attributes, uint8_t wanted) { return (attributes & wanted) == wanted; }
-
-    // The program's last words, once it has ended.
-    static std::string printed(const TmuxSession& session) { return session.screen(true).plain(); }
 };
 
 // An X10 mouse report of a left press at a cell, as the terminal type the
@@ -109,8 +107,9 @@ TEST_F(TmuxDialog, OptionsDialogShowsTheRulesAndStoresWhatTheKeysChose)
 
     session->sendKeys({"Enter"});
     ASSERT_TRUE(session->waitForEnd());
-    EXPECT_NE(printed(*session).find("stored: isOs2=0 bitCount=8 compression=0"), std::string::npos)
-        << printed(*session);
+    EXPECT_TRUE(session->modesKept()) << session->printed();
+    EXPECT_NE(session->printed().find("stored: isOs2=0 bitCount=8 compression=0"), std::string::npos)
+        << session->printed();
     EXPECT_EQ(session->exitStatus(), 0);
 }
 
@@ -132,8 +131,9 @@ TEST_F(TmuxDialog, AClickOnOs2SelectsItAndTakesCompressionAway)
 
     session->sendKeys({"Enter"});
     ASSERT_TRUE(session->waitForEnd());
-    EXPECT_NE(printed(*session).find("stored: isOs2=1 bitCount=8 compression=0"), std::string::npos)
-        << printed(*session);
+    EXPECT_TRUE(session->modesKept()) << session->printed();
+    EXPECT_NE(session->printed().find("stored: isOs2=1 bitCount=8 compression=0"), std::string::npos)
+        << session->printed();
 }
 
 TEST_F(TmuxDialog, EscapeCancelsAndKeepsWhatPlanningSet)
@@ -151,8 +151,9 @@ TEST_F(TmuxDialog, EscapeCancelsAndKeepsWhatPlanningSet)
 
     session->sendKeys({"Escape"});
     ASSERT_TRUE(session->waitForEnd(std::chrono::milliseconds(2000))) << "Escape takes effect at once";
-    EXPECT_NE(printed(*session).find("cancelled: isOs2=0 bitCount=24 compression=0"), std::string::npos)
-        << printed(*session);
+    EXPECT_TRUE(session->modesKept()) << session->printed();
+    EXPECT_NE(session->printed().find("cancelled: isOs2=0 bitCount=24 compression=0"), std::string::npos)
+        << session->printed();
     EXPECT_EQ(session->exitStatus(), 1);
 }
 
@@ -173,7 +174,8 @@ TEST_F(TmuxDialog, AboutBoxIgnoresEscapeAndClosesOnEnter)
 
     session->sendKeys({"Enter"});
     ASSERT_TRUE(session->waitForEnd());
-    EXPECT_NE(printed(*session).find("about: closed"), std::string::npos) << printed(*session);
+    EXPECT_TRUE(session->modesKept()) << session->printed();
+    EXPECT_NE(session->printed().find("about: closed"), std::string::npos) << session->printed();
     EXPECT_EQ(session->exitStatus(), 0);
 }
 
@@ -185,28 +187,19 @@ TEST_F(TmuxDialog, AboutBoxClosesOnAClick)
     ASSERT_TRUE(version);
     session->sendBytes(leftPressAt(version->column + 8, version->row));
     ASSERT_TRUE(session->waitForEnd());
-    EXPECT_NE(printed(*session).find("about: closed"), std::string::npos) << printed(*session);
+    EXPECT_TRUE(session->modesKept()) << session->printed();
+    EXPECT_NE(session->printed().find("about: closed"), std::string::npos) << session->printed();
 }
 
 TEST_F(TmuxDialog, CtrlCEndsTheProgramAndLeavesTheTerminalAsItWas)
 {
-    // A shell records the terminal's modes before and after the preview; its
-    // trap keeps it alive through the Ctrl-C (the preview gets the default).
-    std::vector<std::string> command = {"sh", "-c", "trap : INT; stty -g; \"$0\" --palette 12; echo \"status=$?\"; stty -g",
-                                        PREVIEW};
-    TmuxSession shell(160, 28, command);
-    ASSERT_TRUE(shell.started());
-    ASSERT_TRUE(shell.waitForText("[ Cancel ]"));
-    shell.sendKeys({"C-c"});
-    ASSERT_TRUE(shell.waitForEnd());
-    std::string text = printed(shell);
-    size_t status = text.find("status=130");
-    ASSERT_NE(status, std::string::npos) << "killed by SIGINT:\n" << text;
-    std::string before = text.substr(0, text.find('\n'));
-    size_t afterStart = text.find('\n', status) + 1;
-    std::string after = text.substr(afterStart, text.find('\n', afterStart) - afterStart);
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(before, after) << text;
+    auto session = preview({"--palette", "12"});
+    ASSERT_TRUE(session->waitForText("[ Cancel ]"));
+    session->sendKeys({"C-c"});
+    ASSERT_TRUE(session->waitForEnd());
+    EXPECT_EQ(session->exitStatus(), 128 + SIGINT) << "ended by the signal itself:\n" << session->printed();
+    EXPECT_TRUE(session->modesKept()) << session->printed();
+    EXPECT_EQ(session->printed().find("stored:"), std::string::npos);
 }
 
 }  // namespace

@@ -183,12 +183,15 @@ TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& 
                 "set -g status off\n"
                 "set -g history-limit 200\n";
     }
-    std::string line;
+    // A shell around the program notes the terminal's modes before and
+    // after it and its exit status. Its trap keeps it alive through a
+    // Ctrl-C meant for the program, which gets the default disposition.
+    std::string line = shellQuoted("trap : INT; stty -g; \"$@\"; echo \"[exit $?]\"; stty -g") + " sh";
     for (const std::string& word : command)
-        line += (line.empty() ? "" : " ") + shellQuoted(word);
+        line += " " + shellQuoted(word);
     int status = -1;
     runProgram({"tmux", "-S", socket_, "-f", configuration, "new-session", "-d", "-s", "dialog", "-x",
-                std::to_string(columns), "-y", std::to_string(rows), line},
+                std::to_string(columns), "-y", std::to_string(rows), "sh -c " + line},
                &status);
     started_ = status == 0;
 }
@@ -233,14 +236,62 @@ void TmuxSession::sendBytes(const std::string& bytes) const
     tmux(arguments);
 }
 
+namespace {
+
+// The lines of the wrapper's report: the modes before, "[exit N]", the modes after.
+struct Report {
+    bool ended = false;
+    int status = -1;
+    std::string modesBefore;
+    std::string modesAfter;
+};
+
+Report readReport(const std::string& text)
+{
+    Report report;
+    size_t exit = text.find("[exit ");
+    if (exit == std::string::npos)
+        return report;
+    size_t afterStart = text.find('\n', exit);
+    if (afterStart == std::string::npos)
+        return report;
+    ++afterStart;
+    size_t afterEnd = text.find('\n', afterStart);
+    if (afterEnd == std::string::npos)
+        return report;  // the modes after are not written yet
+    report.ended = true;
+    report.status = std::atoi(text.c_str() + exit + 6);
+    report.modesAfter = text.substr(afterStart, afterEnd - afterStart);
+    size_t first = text.find_first_not_of("\n ");
+    report.modesBefore = first == std::string::npos ? "" : text.substr(first, text.find('\n', first) - first);
+    while (!report.modesAfter.empty() && report.modesAfter.back() == ' ')
+        report.modesAfter.pop_back();
+    while (!report.modesBefore.empty() && report.modesBefore.back() == ' ')
+        report.modesBefore.pop_back();
+    return report;
+}
+
+}  // namespace
+
+std::string TmuxSession::printed() const
+{
+    return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", "dialog"});
+}
+
 bool TmuxSession::ended() const
 {
-    return tmux({"display-message", "-p", "-t", "dialog", "#{pane_dead}"}).rfind("1", 0) == 0;
+    return readReport(printed()).ended;
 }
 
 int TmuxSession::exitStatus() const
 {
-    return std::atoi(tmux({"display-message", "-p", "-t", "dialog", "#{pane_dead_status}"}).c_str());
+    return readReport(printed()).status;
+}
+
+bool TmuxSession::modesKept() const
+{
+    Report report = readReport(printed());
+    return report.ended && !report.modesBefore.empty() && report.modesBefore == report.modesAfter;
 }
 
 bool TmuxSession::waitFor(const std::function<bool(const Screen&)>& condition,

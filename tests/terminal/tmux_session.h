@@ -1,8 +1,8 @@
 // A program run in a detached tmux session of a fixed size, on a tmux
 // server of its own: keys sent with send-keys, the screen read with
-// capture-pane (with its attributes), the program's end and exit status
-// seen through the dead pane. The server is killed when the object goes,
-// whatever the test's outcome.
+// capture-pane (with its attributes), the program's end, exit status and
+// the terminal's modes around it reported by a shell that runs it. The
+// server is killed when the object goes, whatever the test's outcome.
 #ifndef TESTS_TERMINAL_TMUX_SESSION_H
 #define TESTS_TERMINAL_TMUX_SESSION_H
 
@@ -57,8 +57,12 @@ public:
     // Bytes exactly as given, as if the terminal sent them (mouse reports).
     void sendBytes(const std::string& bytes) const;
 
+    // What the program left on the terminal once it ended, wrapped lines joined.
+    std::string printed() const;
     bool ended() const;
-    int exitStatus() const;  // valid once ended
+    int exitStatus() const;  // valid once ended; 128 + the signal that ended it
+    // Whether the terminal's modes after the program are those it found.
+    bool modesKept() const;
 
     // Polls the screen every few milliseconds until the condition holds.
     bool waitFor(const std::function<bool(const Screen&)>& condition,
