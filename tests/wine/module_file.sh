@@ -2,8 +2,9 @@
 # The DLL as the platform sees it: ENTRYPOINT1, BMPPROC and WEP exported by
 # their plain names at ordinals 1, 2 and 3 and nothing else; imports from
 # KERNEL32 and USER32 only (no run-time library, so no allocator); no
-# static constructors, which nothing would run; the module's resources in
-# the file's own resource section.
+# static constructors, which nothing would run; on 32-bit Windows the
+# callee-pops convention of the exports; the module's resources in the
+# file's own resource section.
 source "$(dirname "$0")/session.sh" "$@"
 
 module="$ZQ_MODULE_FILE"
@@ -35,6 +36,14 @@ dtor=$(awk '$3 == "__DTOR_LIST__" {print $1}' <<<"$symbols")
 if [ -n "$ctor" ] && [ -n "$dtor" ]; then
   pointer=$([ "$ZQ_WINE_ARCH" = win32 ] && echo 4 || echo 8)
   [ $((16#$dtor - 16#$ctor)) -eq $((2 * pointer)) ] || fail "the module has static constructors"
+fi
+
+# On 32-bit Windows the exports use the exported-function convention: the
+# callee removes the arguments, which the decoration @bytes records.
+if [ "$ZQ_WINE_ARCH" = win32 ]; then
+  for decorated in _ENTRYPOINT1@16 _BMPPROC@16 _WEP@4; do
+    awk '{print $3}' <<<"$symbols" | grep -qx "$decorated" || fail "no $decorated: not the exported-function convention"
+  done
 fi
 
 grep -q '^[[:space:]]*[0-9]* \.rsrc ' <<<"$("$ZQ_OBJDUMP" -h "$module")" || fail "no resource section"
