@@ -39,7 +39,7 @@ constexpr int KEY_WAIT_MILLISECONDS = 250;
 // blocked, so a handler never sees it half-made.
 struct Handover {
     volatile sig_atomic_t held = 0;       // a session holds the terminal in curses' modes
-    volatile sig_atomic_t givenBack = 0;  // a handler gave it back and the program went on
+    volatile sig_atomic_t givenBack = 0;  // the signal that gave it back, the program having gone on; 0 none
     volatile sig_atomic_t resized = 0;
     int fds[2] = {-1, -1};
     struct termios found[2] = {};
@@ -88,7 +88,7 @@ void giveBackOnSignal(int signalNumber)
     if (handover.held) {
         giveBackNow();
         handover.held = 0;
-        handover.givenBack = 1;
+        handover.givenBack = signalNumber;
     }
     // The signal now takes the course it had before the dialog opened: the
     // program's own handler, or the default action, once this one returns.
@@ -321,9 +321,12 @@ TerminalSession::~TerminalSession()
 TerminalSession::Wait TerminalSession::waitForKey(int* key)
 {
     for (;;) {
-        if (handover.givenBack) {
+        if (int signalNumber = handover.givenBack) {
             resume();
-            return Wait::Redraw;
+            // Back from a stop the dialog goes on. After an interrupt or a
+            // request to end that the program chose to live through, the
+            // user wanted out: the dialog ends as if input had run out.
+            return signalNumber == SIGTSTP ? Wait::Redraw : Wait::Ended;
         }
         if (handover.resized) {
             handover.resized = 0;

@@ -31,8 +31,8 @@ public:
     enum class Wait { Key, Redraw, Ended };
     // The next key code from curses into *key, or Redraw when the picture
     // must be drawn again (the terminal changed size, or the program came
-    // back from a stop or a signal whose handler returned), or Ended when
-    // input has run out.
+    // back from a stop), or Ended when input has run out or the program
+    // lived through an interrupt (its own handler took the signal).
     Wait waitForKey(int* key);
     // A key that is already waiting, for telling Alt+letter from Escape;
     // -1 when none is.

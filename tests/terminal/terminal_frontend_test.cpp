@@ -277,6 +277,7 @@ TEST(TerminalFrontEnd, AStoppedDialogGivesTheTerminalBackAndTakesItAgainWhenCont
     kill(child, SIGCONT);
     EXPECT_TRUE(waitForModes(terminal, false)) << "taken again when continued";
     EXPECT_TRUE(terminal.waitFor("BMP Options", mark)) << "and drawn again";
+    EXPECT_TRUE(lastIs(terminal.outputSince(mark), "\033[?1006;1000h", "\033[?1006;1000l")) << "with the mouse";
     terminal.type("x");
     char reported = 0;
     EXPECT_EQ(read(report[0], &reported, 1), 1);
@@ -292,7 +293,7 @@ TEST(TerminalFrontEnd, AStoppedDialogGivesTheTerminalBackAndTakesItAgainWhenCont
 volatile sig_atomic_t programHandlerCalls = 0;
 void programHandler(int) { programHandlerCalls = programHandlerCalls + 1; }
 
-TEST(TerminalFrontEnd, AProgramsOwnHandlerRunsAfterTheTerminalIsGivenBackAndTheDialogGoesOn)
+TEST(TerminalFrontEnd, AProgramsOwnHandlerRunsAfterTheTerminalIsGivenBackAndTheDialogEnds)
 {
     PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ok());
@@ -307,32 +308,26 @@ TEST(TerminalFrontEnd, AProgramsOwnHandlerRunsAfterTheTerminalIsGivenBackAndTheD
     auto frontEnd = platform::makeTerminalFrontEnd(settingsFor(terminal), nullptr);
     ASSERT_NE(frontEnd, nullptr);
     DialogView view = optionsView();
-    frontEnd->opened(view);
-    struct sigaction during;
-    sigaction(SIGTERM, nullptr, &during);
-    EXPECT_EQ(during.sa_handler, SIG_IGN) << "an ignored signal stays ignored";
+    for (int dialog = 0; dialog < 2; ++dialog) {  // the handlers are in place again for the next dialog
+        SCOPED_TRACE("dialog " + std::to_string(dialog + 1));
+        frontEnd->opened(view);
+        struct sigaction during;
+        sigaction(SIGTERM, nullptr, &during);
+        EXPECT_EQ(during.sa_handler, SIG_IGN) << "an ignored signal stays ignored";
 
-    raise(SIGINT);
-    EXPECT_EQ(programHandlerCalls, 1);
-    EXPECT_TRUE(sameModes(terminal.modes(), found)) << "given back before the program's handler ran";
+        raise(SIGINT);
+        EXPECT_EQ(programHandlerCalls, dialog + 1);
+        EXPECT_TRUE(sameModes(terminal.modes(), found)) << "given back before the program's handler ran";
 
-    size_t mark = terminal.mark();
-    terminal.type("x");
-    InputEvent event;
-    ASSERT_TRUE(frontEnd->nextEvent(view, &event));
-    EXPECT_EQ(event.key, 'x');
-    EXPECT_FALSE(terminal.modes().c_lflag & ICANON) << "taken over again for the rest of the dialog";
-    EXPECT_TRUE(terminal.waitFor("BMP Options", mark)) << "and drawn again";
-    EXPECT_TRUE(lastIs(terminal.outputSince(mark), "\033[?1006;1000h", "\033[?1006;1000l")) << "with the mouse";
-
-    raise(SIGINT);  // caught again, and handed on again
-    EXPECT_EQ(programHandlerCalls, 2);
-    frontEnd->closed(view);
-    EXPECT_TRUE(sameModes(terminal.modes(), found));
-    struct sigaction after;
-    sigaction(SIGINT, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, &programHandler) << "the program's handler is back in place";
-
+        // The program lived on: the user's interrupt ends the dialog.
+        InputEvent event;
+        EXPECT_FALSE(frontEnd->nextEvent(view, &event));
+        frontEnd->closed(view);
+        EXPECT_TRUE(sameModes(terminal.modes(), found));
+        struct sigaction after;
+        sigaction(SIGINT, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, &programHandler) << "the program's handler is back in place";
+    }
     sigaction(SIGINT, &savedInterrupt, nullptr);
     sigaction(SIGTERM, &savedTerminate, nullptr);
 }
