@@ -157,6 +157,23 @@ TEST_F(TmuxDialog, EscapeCancelsAndKeepsWhatPlanningSet)
     EXPECT_EQ(session->exitStatus(), 1);
 }
 
+TEST_F(TmuxDialog, TheDialogIsDrawnAgainCentredWhenTheTerminalChangesSize)
+{
+    auto session = preview({"--palette", "12"});
+    ASSERT_TRUE(session->waitForText("[ Cancel ]"));
+    std::optional<Screen::Place> before = session->screen().find("BMP Options");
+    ASSERT_TRUE(before);
+    session->resize(120, 40);
+    ASSERT_TRUE(session->waitFor([&](const Screen& s) {
+        std::optional<Screen::Place> now = s.find("BMP Options");
+        return now && now->column == before->column + 20 && now->row == before->row + 6;
+    })) << session->screen().plain();
+    EXPECT_TRUE(session->screen().contains("[ Cancel ]"));
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForEnd());
+    EXPECT_TRUE(session->modesKept()) << session->printed();
+}
+
 TEST_F(TmuxDialog, AboutBoxIgnoresEscapeAndClosesOnEnter)
 {
     auto session = preview({"--about"});

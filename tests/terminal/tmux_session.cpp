@@ -186,7 +186,8 @@ TmuxSession::TmuxSession(int columns, int rows, const std::vector<std::string>& 
     // A shell around the program notes the terminal's modes before and
     // after it and its exit status. Its trap keeps it alive through a
     // Ctrl-C meant for the program, which gets the default disposition.
-    std::string line = shellQuoted("trap : INT; stty -g; \"$@\"; echo \"[exit $?]\"; stty -g") + " sh";
+    std::string line = shellQuoted(
+        "trap : INT; echo \"[modes $(stty -g)]\"; \"$@\"; echo \"[exit $?]\"; echo \"[modes $(stty -g)]\"") + " sh";
     for (const std::string& word : command)
         line += " " + shellQuoted(word);
     int status = -1;
@@ -225,6 +226,11 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) const
     tmux(arguments);
 }
 
+void TmuxSession::resize(int columns, int rows) const
+{
+    tmux({"resize-window", "-t", "dialog", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
 void TmuxSession::sendBytes(const std::string& bytes) const
 {
     std::vector<std::string> arguments = {"send-keys", "-t", "dialog", "-H"};
@@ -238,7 +244,8 @@ void TmuxSession::sendBytes(const std::string& bytes) const
 
 namespace {
 
-// The lines of the wrapper's report: the modes before, "[exit N]", the modes after.
+// The wrapper's report: "[modes M]", the program's output, "[exit N]",
+// "[modes M]".
 struct Report {
     bool ended = false;
     int status = -1;
@@ -246,28 +253,26 @@ struct Report {
     std::string modesAfter;
 };
 
+std::string modesAt(const std::string& text, size_t at)
+{
+    size_t start = at + 7;
+    size_t end = text.find(']', start);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
 Report readReport(const std::string& text)
 {
     Report report;
     size_t exit = text.find("[exit ");
-    if (exit == std::string::npos)
+    size_t before = text.find("[modes ");
+    size_t after = exit == std::string::npos ? std::string::npos : text.find("[modes ", exit);
+    if (exit == std::string::npos || before == std::string::npos || after == std::string::npos ||
+        text.find(']', after) == std::string::npos)
         return report;
-    size_t afterStart = text.find('\n', exit);
-    if (afterStart == std::string::npos)
-        return report;
-    ++afterStart;
-    size_t afterEnd = text.find('\n', afterStart);
-    if (afterEnd == std::string::npos)
-        return report;  // the modes after are not written yet
     report.ended = true;
     report.status = std::atoi(text.c_str() + exit + 6);
-    report.modesAfter = text.substr(afterStart, afterEnd - afterStart);
-    size_t first = text.find_first_not_of("\n ");
-    report.modesBefore = first == std::string::npos ? "" : text.substr(first, text.find('\n', first) - first);
-    while (!report.modesAfter.empty() && report.modesAfter.back() == ' ')
-        report.modesAfter.pop_back();
-    while (!report.modesBefore.empty() && report.modesBefore.back() == ' ')
-        report.modesBefore.pop_back();
+    report.modesBefore = modesAt(text, before);
+    report.modesAfter = modesAt(text, after);
     return report;
 }
 

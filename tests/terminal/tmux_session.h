@@ -54,6 +54,7 @@ public:
     Screen screen(bool withHistory = false) const;
     // Keys by tmux's names (Enter, Escape, Tab, C-c) or as characters.
     void sendKeys(const std::vector<std::string>& keys) const;
+    void resize(int columns, int rows) const;
     // Bytes exactly as given, as if the terminal sent them (mouse reports).
     void sendBytes(const std::string& bytes) const;
 
