@@ -149,9 +149,7 @@ int64_t saveHostImage(FileKind kind, const std::string& path, const Image& image
     SafeSave save(path);
     FileSink sink(save.file(), path);
     encode(kind, sink, stored, hooks);
-    int64_t written = save.file().length();
-    save.commit();
-    return written;
+    return save.commit();
 }
 
 }  // namespace zq

@@ -155,8 +155,7 @@ SaveOutcome saveThroughModule(ModuleHost& host, const FormatModule& module, Owne
         failWith(path, write.result, Step::Saving, module);
     SaveOutcome outcome;
     outcome.estimate = estimate.estimate;
-    outcome.written = save.file().length();
-    save.commit();
+    outcome.written = save.commit();
     return outcome;
 }
 

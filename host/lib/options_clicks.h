@@ -1,5 +1,5 @@
 // The options dialog of a BMP module driven by clicks instead of a person,
-// on the stand-in's scripted front end: the clicks that turn the dialog as
+// on the stand-in's scripted front end (a stand-in extra, as its views are): the clicks that turn the dialog as
 // it opened into the requested choice, and the reason in words when the
 // dialog does not let a click through.
 //

@@ -24,18 +24,27 @@ SafeSave::~SafeSave()
     abandon();
 }
 
-void SafeSave::commit()
+int64_t SafeSave::commit()
 {
     if (done_)
         throw FileError(target_, "the save was already finished");
     bool synced = syncToDisk(file_.handle());
+    int64_t length = -1;
+    if (synced) {
+        try {
+            length = file_.length();
+        } catch (const FileError&) {
+            synced = false;
+        }
+    }
     // A write the platform still held can fail in the close; only a clean
     // close lets the file replace the target.
     bool closed = file_.close();
     if (!synced || !closed) {
         abandon();
-        throw FileError(target_, synced ? "cannot close the new file (a pending write failed)"
-                                        : "cannot flush the new file to the disk");
+        throw FileError(target_, synced ? "cannot write the file: a pending write failed at the close"
+                                        : "cannot write the file: the data cannot be put on the disk "
+                                          "(the disk may be full)");
     }
     std::string reason = replaceWithTemporary(temporary_, target_);
     if (!reason.empty()) {
@@ -44,6 +53,7 @@ void SafeSave::commit()
     }
     done_ = true;
     clearPendingRemoval();
+    return length;
 }
 
 void SafeSave::abandon() noexcept

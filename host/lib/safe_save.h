@@ -25,10 +25,11 @@ public:
     const std::string& target() const { return target_; }
     const std::string& temporaryPath() const { return temporary_; }
 
-    // Flushes, closes and puts the file in the target's place; throws
-    // FileError naming the target on any failure, the temporary file then
-    // being removed.
-    void commit();
+    // Flushes, closes and puts the file in the target's place, and returns
+    // its length; throws FileError naming the target on any failure, the
+    // temporary file then being removed. Writes the platform still held
+    // can fail here, so only commit tells that the file is complete.
+    int64_t commit();
     // Closes and removes the temporary file; the target stays as it was.
     void abandon() noexcept;
 

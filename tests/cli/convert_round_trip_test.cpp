@@ -53,10 +53,15 @@ TEST_P(ConvertRoundTrip, BmpHasTheLayoutAndPngTheSamePixels)
     auto bmp = dir.file("out.bmp");
     auto back = dir.file("back.png");
 
+    // The program reports what the module did wrong with its services
+    // (a buffer never freed, one freed while locked) when asked to.
+    RunOptions checked;
+    checked.environment["ZQHOST_CHECK_SERVICES"] = "1";
     std::vector<std::string> arguments{"convert", input.string(), bmp.string(), "--verbose"};
     arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
-    RunResult saved = runZqhost(arguments);
+    RunResult saved = runZqhost(arguments, checked);
     ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
 
     std::vector<uint8_t> bytes = zqtest::readWholeFile(bmp);
     zqtest::DecodedBmp decoded = zqtest::decodeBmp(bytes);
@@ -73,8 +78,9 @@ TEST_P(ConvertRoundTrip, BmpHasTheLayoutAndPngTheSamePixels)
     EXPECT_EQ(written, (long)bytes.size());
     EXPECT_EQ((estimate + 3) / 4 * 4, written);
 
-    RunResult restored = runZqhost({"convert", bmp.string(), back.string()});
+    RunResult restored = runZqhost({"convert", bmp.string(), back.string()}, checked);
     ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(restored.err, "");
     EXPECT_EQ(zqtest::firstDifference(pictureOfPngFile(back), expected), "");
 }
 

@@ -58,8 +58,10 @@ struct Reader {
             return JsonValue(nullptr);
         }
         if (at < text.size() && text[at] == '"') {
-            auto s = string();
-            return s ? std::optional<JsonValue>(*s) : std::nullopt;
+            std::optional<std::string> s = string();
+            if (!s)
+                return std::nullopt;
+            return JsonValue(*s);
         }
         size_t start = at;
         if (at < text.size() && text[at] == '-')
@@ -73,6 +75,18 @@ struct Reader {
 };
 
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const JsonValue& value)
+{
+    switch (value.kind) {
+    case JsonValue::Kind::Null:
+        return out << "null";
+    case JsonValue::Kind::Number:
+        return out << value.number;
+    default:
+        return out << '"' << value.text << '"';
+    }
+}
 
 std::optional<JsonObject> parseFlatJson(const std::string& text)
 {

@@ -4,13 +4,28 @@
 #define TESTS_CLI_FLAT_JSON_H
 
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace clitest {
 
-using JsonValue = std::variant<std::nullptr_t, long long, std::string>;
+struct JsonValue {
+    enum class Kind { Null, Number, String } kind = Kind::Null;
+    long long number = 0;
+    std::string text;
+
+    JsonValue() = default;
+    JsonValue(std::nullptr_t) {}
+    JsonValue(long long value) : kind(Kind::Number), number(value) {}
+    JsonValue(std::string value) : kind(Kind::String), text(std::move(value)) {}
+    bool operator==(const JsonValue& other) const
+    {
+        return kind == other.kind && number == other.number && text == other.text;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const JsonValue& value);
+
 using JsonObject = std::map<std::string, JsonValue>;
 
 // Null when the text is not exactly one such object (whitespace around it
