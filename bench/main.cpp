@@ -1,13 +1,17 @@
 // zq_bench: reads and saves through the module beside the peers, on the
 // same generated files, in one process and one run.
 //
-//   zq_bench [--zq_small] [--zq_repetitions=N] [Google Benchmark flags]
+//   zq_bench [--zq_small] [--zq_repetitions=N] [--zq_cache=BYTES]
+//            [Google Benchmark flags]
 //
 // --zq_small runs the same kinds at a quarter of each side, for a quick
-// look; the figures that count are those of the full sizes. The files live
+// look; the figures that count are those of the full sizes. --zq_cache
+// sets the size of the file layer's cache for the module's files (default
+// 256 KiB; 0 turns it off). The files live
 // in a temporary folder (under TMPDIR) that is removed at the end.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +21,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <platform/file_control.h>
 
 #include "corpus.h"
 #include "measurements.h"
@@ -60,12 +66,17 @@ std::vector<Measurement> plan(const Corpus& corpus)
         const WriteCase& write = corpus.writes()[i];
         if (write.fileBytes.empty())
             continue;
+        // Each save makes a new file, as saving a new document does: the
+        // last run's file goes first, so that no file system treats the
+        // save as the rewrite of a truncated file.
         add(true, i, Method::MODULE_SAVE, [&write](int64_t* calls) {
+            unlink(write.outputPath.c_str());
             ModuleRun run = saveThroughModule(write.outputPath, *write.image, write.choice);
             *calls = run.systemCalls;
             return run.ok;
         });
         add(true, i, Method::PLAIN_WRITE, [&write](int64_t* calls) {
+            unlink(write.limitPath.c_str());
             PeerRun run = plainWrite(write.limitPath, write.fileBytes);
             *calls = run.systemCalls;
             return run.ok;
@@ -143,6 +154,8 @@ int main(int argc, char** argv)
             small = true;
         else if (std::strncmp(argv[i], "--zq_repetitions=", 17) == 0)
             repetitions = std::max(1, std::atoi(argv[i] + 17));
+        else if (std::strncmp(argv[i], "--zq_cache=", 11) == 0)
+            fileSetDefaultCacheSize((size_t)std::strtoull(argv[i] + 11, nullptr, 10));
         else
             rest.push_back(argv[i]);
     }

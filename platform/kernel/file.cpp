@@ -39,7 +39,10 @@
 
 namespace {
 
-constexpr size_t DEFAULT_CACHE_BYTES = 64 * 1024;
+// Large enough that a file written from the start goes out in few calls
+// (each costs about as much as copying tens of KiB here), small enough to
+// stay in the processor's second-level cache.
+constexpr size_t DEFAULT_CACHE_BYTES = 256 * 1024;
 
 struct OpenFile {
     // What the quick paths of _lread and _lwrite may do without a look at
@@ -246,41 +249,65 @@ UINT readCached(OpenFile& open, char* buffer, size_t wanted)
     return (UINT)done;
 }
 
+// Puts bytes into the window at offset, as one dirty range: the clean
+// bytes between two writes mirror the file, so writing them back again is
+// harmless.
+void putInWindow(OpenFile& open, size_t offset, const char* bytes, size_t count)
+{
+    memcpy(open.cache.get() + offset, bytes, count);
+    if (offset + count > open.length)
+        open.length = offset + count;
+    if (!isDirty(open)) {
+        open.dirtyFrom = offset;
+        open.dirtyTo = offset + count;
+    } else {
+        if (offset < open.dirtyFrom)
+            open.dirtyFrom = offset;
+        if (offset + count > open.dirtyTo)
+            open.dirtyTo = offset + count;
+    }
+}
+
+// Writes fill the window to the last byte before it goes out, so that a
+// file written from the start goes to the disk in whole windows at
+// multiples of the window's size; what remains of a large write after
+// that goes straight out. The call's bytes that a failed flush took with
+// it do not count as written.
 UINT writeCached(OpenFile& open, const char* buffer, size_t wanted)
 {
     int64_t at = open.position;
     bool continuesWindow = at >= open.start && at <= open.start + (int64_t)open.length;
-    if (wanted >= open.capacity) {
-        if (!flush(open))
-            return 0;
-        emptyWindow(open);
-        size_t put = writeAt(open, buffer, wanted, at);
-        open.position += (int64_t)put;
-        return (UINT)put;
-    }
-    if (!continuesWindow || (size_t)(at - open.start) + wanted > open.capacity) {
+    if (!continuesWindow) {
         if (!flush(open))
             return 0;
         emptyWindow(open);
         open.start = at;
     }
-    size_t offset = (size_t)(at - open.start);
-    memcpy(open.cache.get() + offset, buffer, wanted);
-    if (offset + wanted > open.length)
-        open.length = offset + wanted;
-    if (!isDirty(open)) {
-        open.dirtyFrom = offset;
-        open.dirtyTo = offset + wanted;
-    } else {
-        // One dirty range: the clean bytes between two writes mirror the
-        // file, so writing them back again is harmless.
-        if (offset < open.dirtyFrom)
-            open.dirtyFrom = offset;
-        if (offset + wanted > open.dirtyTo)
-            open.dirtyTo = offset + wanted;
+    size_t done = 0;     // bytes of this call in the window or on the disk
+    size_t onDisk = 0;   // of those, the bytes already flushed
+    while (done < wanted) {
+        size_t offset = (size_t)(at + (int64_t)done - open.start);
+        if (offset == open.capacity) {
+            if (!flush(open)) {
+                done = onDisk;
+                break;
+            }
+            onDisk = done;
+            emptyWindow(open);
+            open.start = at + (int64_t)done;
+            offset = 0;
+        }
+        if (offset == 0 && !isDirty(open) && wanted - done >= open.capacity) {
+            emptyWindow(open);
+            done += writeAt(open, buffer + done, wanted - done, at + (int64_t)done);
+            break;
+        }
+        size_t count = open.capacity - offset < wanted - done ? open.capacity - offset : wanted - done;
+        putInWindow(open, offset, buffer + done, count);
+        done += count;
     }
-    open.position += (int64_t)wanted;
-    return (UINT)wanted;
+    open.position += (int64_t)done;
+    return (UINT)done;
 }
 
 // The quick paths take fields and RLE bytes, a few bytes long, where a

@@ -17,8 +17,9 @@ namespace zqtest {
 namespace {
 
 // Cache sizes every behaviour case runs at: none, smaller than any field,
-// between field and row sizes, a page, and the default.
-const size_t CACHE_SIZES[] = {0, 1, 3, 7, 64, 4096, 64 * 1024};
+// between field and row sizes, a page, a window of a few rows, and the
+// default.
+const size_t CACHE_SIZES[] = {0, 1, 3, 7, 64, 4096, 64 * 1024, 256 * 1024};
 
 std::string sizeName(size_t bytes)
 {

@@ -107,7 +107,7 @@ TEST(ModuleReads, SameResultAtEveryCacheSize)
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         ReadOutcome plain = readThroughModule(bytes, 0);
-        for (size_t cacheSize : {size_t(1), size_t(3), size_t(5), size_t(4096), size_t(64 * 1024)}) {
+        for (size_t cacheSize : {1, 3, 5, 4096, 64 * 1024, 256 * 1024}) {
             SCOPED_TRACE("cache of " + std::to_string(cacheSize) + " bytes");
             ReadOutcome cached = readThroughModule(bytes, cacheSize);
             EXPECT_EQ(cached.result, plain.result);
@@ -127,7 +127,7 @@ TEST(ModuleReads, SystemCallsByRowsAndCacheFulls)
 {
     for (const GeneratedFile& file : generatedFiles()) {
         SCOPED_TRACE(file.what);
-        for (size_t cacheSize : {size_t(4096), size_t(64 * 1024)}) {
+        for (size_t cacheSize : {4096, 64 * 1024}) {
             SCOPED_TRACE("cache of " + std::to_string(cacheSize) + " bytes");
             ReadOutcome outcome = readThroughModule(file.bytes, cacheSize);
             ASSERT_EQ(outcome.result, 0);

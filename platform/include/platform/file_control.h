@@ -40,7 +40,7 @@ PLATFORM_API BOOL fileGetStats(HFILE file, FileStats* stats);
 // the descriptor; 0 turns it off, so every transfer is a system call.
 // Pending writes are flushed first; FALSE when that fails or the handle is
 // unknown. The default applies to handles opened later; it returns the
-// previous default (64 KiB at start).
+// previous default (256 KiB at start).
 PLATFORM_API BOOL fileSetCacheSize(HFILE file, size_t bytes);
 PLATFORM_API size_t fileSetDefaultCacheSize(size_t bytes);
 

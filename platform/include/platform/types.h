@@ -29,7 +29,9 @@ typedef void* LPVOID;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef const char* LPCCH;
-typedef void (*FARPROC)(void);
+// As the platform declares it; callers cast through void (*)(void) to the
+// procedure type they know.
+typedef INT_PTR(WINAPI* FARPROC)(void);
 
 #ifndef TRUE
 #define TRUE 1
