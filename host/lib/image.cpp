@@ -1,9 +1,34 @@
 // Row sizes and small helpers of the host's image.
 #include "image.h"
 
+#include <cstdint>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace zq {
+namespace {
+
+// Asks for 2 MiB pages under the pixels before anything touches them: a
+// fresh image then costs one fault per 2 MiB instead of one per 4 KiB,
+// which on a large image is most of the time a read takes.
+void adviseLargePages(void* start, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t LARGE_PAGE = 2u << 20;
+    uintptr_t first = ((uintptr_t)start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    uintptr_t end = ((uintptr_t)start + bytes) & ~(LARGE_PAGE - 1);
+    if (end > first)
+        madvise((void*)first, end - first, MADV_HUGEPAGE);  // a refusal only costs speed
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
 
 int32_t rowBytesFor(int16_t mode, int32_t width)
 {
@@ -25,7 +50,10 @@ Image makeImage(int16_t mode, int32_t width, int32_t height)
     image.width = width;
     image.height = height;
     image.stride = rowBytesFor(mode, width);
-    image.pixels.assign((size_t)image.stride * (size_t)(height > 0 ? height : 0), 0);
+    size_t bytes = (size_t)image.stride * (size_t)(height > 0 ? height : 0);
+    image.pixels.reserve(bytes);
+    adviseLargePages(image.pixels.data(), bytes);
+    image.pixels.assign(bytes, 0);
     return image;
 }
 
