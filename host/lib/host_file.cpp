@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace zq {
 namespace {
@@ -45,6 +46,10 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept
 
 HostFile HostFile::openForReading(const std::string& path)
 {
+    // A folder opens for reading on some systems and then fails every read.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw FileError(path, "is a folder, not a file");
     errno = 0;
     HFILE file = _lopen(path.c_str(), OF_READ);
     if (file == HFILE_ERROR)

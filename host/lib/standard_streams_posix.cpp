@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "byte_stream.h"
+#include "interrupt.h"
 
 namespace zq {
 
@@ -17,8 +18,12 @@ std::vector<uint8_t> readStandardInput()
         if (moved == 0)
             return bytes;
         if (moved < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
+                // Ctrl-C while waiting for input stops the wait.
+                if (stopRequested())
+                    throw Cancelled{};
                 continue;
+            }
             throw FileError("standard input", std::string("cannot read: ") + std::strerror(errno));
         }
         bytes.insert(bytes.end(), piece, piece + moved);
