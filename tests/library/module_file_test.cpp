@@ -46,7 +46,7 @@ TEST(ModuleFile, KeepsTheInstanceItWasLoadedWith)
 {
     Library library = Library::loadFile(moduleFilePath());
     ASSERT_NE(library.instance(), nullptr) << libraryLastError();
-    auto entry = reinterpret_cast<EntryPointProc>(GetProcAddress(library.instance(), "ENTRYPOINT1"));
+    auto entry = reinterpret_cast<EntryPointProc>(reinterpret_cast<void (*)(void)>(GetProcAddress(library.instance(), "ENTRYPOINT1")));
     ASSERT_NE(entry, nullptr);
 
     LookupWatch watch;
@@ -96,7 +96,7 @@ TEST(ModuleFile, WepReturnsOneForAnyReason)
 {
     Library library = Library::loadFile(moduleFilePath());
     ASSERT_NE(library.instance(), nullptr) << libraryLastError();
-    auto wep = reinterpret_cast<WepProc>(GetProcAddress(library.instance(), "WEP"));
+    auto wep = reinterpret_cast<WepProc>(reinterpret_cast<void (*)(void)>(GetProcAddress(library.instance(), "WEP")));
     ASSERT_NE(wep, nullptr);
     for (int16_t reason : {WEP_FREE_DLL, WEP_SYSTEM_EXIT, 2, -1, 0x7FFF, -0x8000})
         EXPECT_EQ(wep(reason), 1) << "reason " << reason;

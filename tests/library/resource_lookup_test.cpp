@@ -279,8 +279,8 @@ TEST(LibraryStart, FreeLibraryRunsTheExitProcedureOnce)
     EXPECT_EQ(startRecord.exitCalls, 1);
 }
 
-void firstProcedure() {}
-void secondProcedure() {}
+INT_PTR firstProcedure() { return 1; }
+INT_PTR secondProcedure() { return 2; }
 
 TEST(LibraryStart, LinkedExportsByNameAndOrdinal)
 {
