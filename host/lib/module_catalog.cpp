@@ -29,17 +29,24 @@ std::vector<std::string> splitList(const std::string& list)
 
 std::vector<std::string> defaultFolders()
 {
+    // An installed program keeps its module in lib/zqhost/modules beside
+    // its bin folder; a program in the build tree uses the folder the build
+    // put the module in. The installed folder wins when both exist, so an
+    // installed copy never picks up a module from a build tree.
     std::vector<std::string> folders;
+    std::string program = programFolder();
+    std::filesystem::path installed;
+    if (!program.empty()) {
+        installed = (std::filesystem::path(program).parent_path() / "lib" / "zqhost" / "modules").lexically_normal();
+        if (std::filesystem::is_directory(installed))
+            return {installed.string()};
+    }
 #ifdef ZQHOST_BUILD_MODULE_DIR
     if (std::filesystem::is_directory(ZQHOST_BUILD_MODULE_DIR))
-        folders.push_back(ZQHOST_BUILD_MODULE_DIR);
+        return {ZQHOST_BUILD_MODULE_DIR};
 #endif
-    std::string program = programFolder();
-    if (!program.empty()) {
-        std::filesystem::path installed = std::filesystem::path(program).parent_path() / "lib" / "zqhost" / "modules";
-        if (folders.empty() || std::filesystem::is_directory(installed))
-            folders.push_back(installed.lexically_normal().string());
-    }
+    if (!installed.empty())
+        folders.push_back(installed.string());
     return folders;
 }
 

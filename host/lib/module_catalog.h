@@ -1,10 +1,10 @@
 // Finding format modules: the folders to look in, and every module found
 // there, loaded and ready to hand its entry point out by file kind.
 //
-// Folders, first match wins: --module-dir DIR; else the variable
-// ZQHOST_MODULE_PATH (folders separated by ':', ';' on Windows); else the
-// folder the build put the module in; else, for an installed program,
-// lib/zqhost/modules beside the program's bin folder.
+// Folders: --module-dir DIR; else the variable ZQHOST_MODULE_PATH (folders
+// separated by ':', ';' on Windows); else, for an installed program,
+// lib/zqhost/modules beside its bin folder; else the folder the build put
+// the module in.
 #ifndef HOST_LIB_MODULE_CATALOG_H
 #define HOST_LIB_MODULE_CATALOG_H
 
