@@ -3,6 +3,7 @@
 // presses into input events. The focus rules belong to the dialog
 // manager; keys go to it as they are.
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 
 #include "terminal_session.h"
@@ -102,8 +103,13 @@ public:
     void opened(const DialogView& view) override
     {
         // A dialog opened from a dialog shares the session of the first.
-        if (openDialogs_++ == 0)
+        if (openDialogs_++ == 0) {
             session_ = TerminalSession::start(settings_, &error_);
+            // The dialog then ends with no input; the user learns why here,
+            // since the dialog's own result only says it was not confirmed.
+            if (!session_)
+                std::fprintf(stderr, "cannot show the dialog on the terminal: %s\n", error_.c_str());
+        }
         draw(view);
     }
 

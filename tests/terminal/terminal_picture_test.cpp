@@ -134,6 +134,20 @@ TEST(TerminalPicture, ADialogLargerThanTheTerminalGetsLargerCellsAndStillFits)
     EXPECT_TRUE(find(picture, U"BMP Options"));
 }
 
+TEST(TerminalPicture, TerminalsTooSmallForAnyDialogStillGetAPictureOfTheirSize)
+{
+    for (int columns = 0; columns <= 12; ++columns) {
+        for (int rows = 0; rows <= 6; ++rows) {
+            TerminalPicture picture = platform::drawDialog(optionsView(), columns, rows);
+            EXPECT_EQ(picture.cells.size(), (size_t)(columns * rows));
+            InputEvent event;
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    platform::clickAt(picture, optionsView(), column, row, &event);
+        }
+    }
+}
+
 struct AttributeCase {
     const char* what;
     std::u32string text;  // drawn somewhere
