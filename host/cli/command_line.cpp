@@ -165,11 +165,12 @@ const char* helpText()
 {
     return R"(Usage:
   zqhost convert INPUT OUTPUT [--header windows|os2] [--depth 1|4|8|24]
-                              [--rle | --no-rle] [--interactive] [--quiet] [--verbose]
+                 [--rle | --no-rle] [--interactive] [--quiet] [--verbose]
   zqhost info [--json] FILE
   zqhost about [--interactive]
   zqhost modules
   zqhost --help | --version
+  (--module-dir DIR may follow any command)
 
 Reads and writes images through format modules (BMP files through the BMP
 module) and through the program's own )" HELP_OWN_KINDS R"(
@@ -194,7 +195,7 @@ its header kind, depth and compression. A .rle name is saved like .bmp.
 Options:
   --header windows|os2   header kind of the BMP file
   --depth 1|4|8|24       bits per pixel
-  --rle, --no-rle        RLE compression on or off (4 and 8 bits, Windows header)
+  --rle, --no-rle        RLE compression on or off (4 or 8 bits, Windows header)
   --interactive          show the dialog )" HELP_DIALOG_PLACE R"( and let the user
                          choose; Escape cancels the save
   --quiet, -q            no progress bar
