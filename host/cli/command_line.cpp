@@ -195,7 +195,7 @@ its header kind, depth and compression. A .rle name is saved like .bmp.
 Options:
   --header windows|os2   header kind of the BMP file
   --depth 1|4|8|24       bits per pixel
-  --rle, --no-rle        RLE compression on or off (4 or 8 bits, Windows header)
+  --rle, --no-rle        RLE compression on or off (4 or 8 bits, Windows only)
   --interactive          show the dialog )" HELP_DIALOG_PLACE R"( and let the user
                          choose; Escape cancels the save
   --quiet, -q            no progress bar
