@@ -3,10 +3,13 @@
 // user's keys and mouse clicks into input events.
 //
 // The terminal is taken over when a dialog opens and given back, in the
-// modes it was found in, when the dialog closes or when the program is
-// ended by SIGINT, SIGTERM, SIGQUIT or SIGHUP while a dialog is up; the
-// signal then takes its course (the program's own handler, or the default
-// action).
+// modes it was found in, when the dialog closes, and when SIGINT, SIGTERM,
+// SIGQUIT or SIGHUP arrives while a dialog is up: the signal then takes its
+// course, the default action or the program's own handler; if the program
+// lives on, the dialog ends as if its input had run out. A stop (SIGTSTP)
+// gives the terminal back too, and the dialog takes it again on SIGCONT.
+// Signals the program ignores stay ignored. The terminal's size is
+// followed (SIGWINCH).
 //
 // The drawing itself is a pure function of the dialog's view and the
 // terminal's size (drawDialog), so a host can print a dialog as text and
