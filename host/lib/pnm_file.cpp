@@ -150,7 +150,14 @@ Image readPnm(ByteSource& source, const CodecHooks& hooks)
         uint8_t* into = plain ? row : fileRow.data();
         if (header.read(into, fileRowBytes) < fileRowBytes)
             fail(source, "the file ends before the last row");
-        if (!plain) {
+        if (!plain && mode == MODE_RGB && maxValue == 255) {
+            // 8-bit samples need no scaling: red and blue change places.
+            for (size_t x = 0; x < (size_t)width; ++x) {
+                row[3 * x] = into[3 * x + 2];
+                row[3 * x + 1] = into[3 * x + 1];
+                row[3 * x + 2] = into[3 * x];
+            }
+        } else if (!plain) {
             // RGB samples go into the host's blue, green, red order.
             for (size_t s = 0; s < samples; ++s) {
                 unsigned value = sampleBytes == 2 ? (unsigned)(into[2 * s] << 8 | into[2 * s + 1]) : into[s];
