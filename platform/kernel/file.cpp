@@ -447,6 +447,11 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count)
         return TRANSFER_ERROR;
     // A field or an RLE byte inside the window costs a few instructions.
     uint64_t offset = (uint64_t)(open->position - open->start);
+    if (count == 1 && offset < open->quickReadEnd) {
+        *(char*)buffer = open->cache[offset];
+        open->position += 1;
+        return 1;
+    }
     if (count <= QUICK_BYTES && count <= open->quickReadEnd && offset <= open->quickReadEnd - count) {
         copySmall((char*)buffer, open->cache.get() + offset, count);
         open->position += count;
