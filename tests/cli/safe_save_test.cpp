@@ -117,6 +117,15 @@ TEST(SafeSave, FullDiskFailsAndKeepsTheTarget)
 
 TEST(SafeSave, ReadOnlyFolderFailsAndKeepsTheTarget)
 {
+    // Root writes into any folder, so the child runs as nobody; that needs
+    // a build tree nobody may enter (126 and 127: the program or its
+    // libraries could not be started).
+    RunOptions asNobody;
+    asNobody.dropToNobody = true;
+    int started = runZqhost({"--version"}, asNobody).status;
+    if (started == 126 || started == 127)
+        GTEST_SKIP() << "an unprivileged user cannot run zqhost from this build tree";
+
     zqtest::TempDir dir;
     // The child must reach the input; as root it runs as nobody, for whom
     // the folder's permissions hold.
