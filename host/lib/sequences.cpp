@@ -42,6 +42,14 @@ void recordFailure(int16_t result, int16_t selector, int16_t& firstResult, int16
     }
 }
 
+// Runs a prepare call; false when it failed, which ends the sequence.
+bool prepared(Caller& caller, int16_t selector, int16_t& firstResult, int16_t& failedSelector)
+{
+    int16_t result = caller.call(selector);
+    recordFailure(result, selector, firstResult, failedSelector);
+    return result == RESULT_OK;
+}
+
 // Rows areaTop .. areaBottom-1 of the image into the chunk buffer, with the
 // bytes after the last pixel of every row cleared.
 bool fillChunk(const FormatParams& params, const Image& image)
@@ -102,7 +110,10 @@ ReadReport readImage(EntryPointProc entry, HostServices& services, Document& doc
     params.resolutionV = image.resolutionV;
     Caller caller(entry, services, document, settings, params);
 
-    caller.call(SEL_READ_PREPARE);
+    // A prepare call fails only when the module's record cannot be made;
+    // nothing was started, so there is nothing to finish.
+    if (!prepared(caller, SEL_READ_PREPARE, report.result, report.failedSelector))
+        return report;
     int16_t result = caller.call(SEL_READ_START);
     recordFailure(result, SEL_READ_START, report.result, report.failedSelector);
     if (result == RESULT_OK) {
@@ -155,7 +166,8 @@ ReadDescription describeFile(EntryPointProc entry, HostServices& services, Docum
     params.acceptedModes = settings.acceptedModes;
     params.platform = settings.platform;
     Caller caller(entry, services, document, settings, params);
-    caller.call(SEL_READ_PREPARE);
+    if (!prepared(caller, SEL_READ_PREPARE, description.result, description.failedSelector))
+        return description;
     int16_t result = caller.call(SEL_READ_START);
     recordFailure(result, SEL_READ_START, description.result, description.failedSelector);
     FormatParams afterStart = params;
@@ -201,7 +213,8 @@ SaveReport runSaveOptions(EntryPointProc entry, HostServices& services, Document
 {
     SaveReport report;
     SaveCall save(entry, services, document, 0, image, settings);
-    save.caller.call(SEL_OPTIONS_PREPARE);
+    if (!prepared(save.caller, SEL_OPTIONS_PREPARE, report.result, report.failedSelector))
+        return report;
     int16_t result = save.caller.call(SEL_OPTIONS_START);
     recordFailure(result, SEL_OPTIONS_START, report.result, report.failedSelector);
     // Continue and finish run after a cancel as well: the sequence is always
@@ -216,7 +229,8 @@ SaveReport runSaveEstimate(EntryPointProc entry, HostServices& services, Documen
 {
     SaveReport report;
     SaveCall save(entry, services, document, 0, image, settings);
-    save.caller.call(SEL_ESTIMATE_PREPARE);
+    if (!prepared(save.caller, SEL_ESTIMATE_PREPARE, report.result, report.failedSelector))
+        return report;
     runRowSequence(save.caller, save.params, image, SEL_ESTIMATE_START, SEL_ESTIMATE_CONTINUE, SEL_ESTIMATE_FINISH,
                    report, report.estimateRowsAsked);
     if (report.result == RESULT_OK)
@@ -229,7 +243,8 @@ SaveReport runSaveWrite(EntryPointProc entry, HostServices& services, Document& 
 {
     SaveReport report;
     SaveCall save(entry, services, document, file, image, settings);
-    save.caller.call(SEL_WRITE_PREPARE);
+    if (!prepared(save.caller, SEL_WRITE_PREPARE, report.result, report.failedSelector))
+        return report;
     runRowSequence(save.caller, save.params, image, SEL_WRITE_START, SEL_WRITE_CONTINUE, SEL_WRITE_FINISH, report,
                    report.writeRowsAsked);
     return report;

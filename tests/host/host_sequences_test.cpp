@@ -122,3 +122,33 @@ TEST(Services, ProblemsNameLeftBuffersAndMisuse)
 }
 
 }  // namespace
+
+namespace {
+
+// A prepare call that cannot make the module's record ends its sequence:
+// nothing was started, so start, continue and finish are not called.
+TEST(HostSequences, FailedPrepareEndsTheSequence)
+{
+    zqtest::OpenFile file = zqtest::OpenFile::inMemory({'B', 'M'});
+    struct Case {
+        const char* name;
+        std::function<int16_t(zqtest::TestHost&)> run;
+        int16_t prepareSelector;
+    };
+    const Case cases[] = {
+        {"read", [&](zqtest::TestHost& host) { zq::Image image; return host.read(file.handle16(), image).failedSelector; },
+         SEL_READ_PREPARE},
+        {"save", [&](zqtest::TestHost& host) { return host.save(file.handle16(), zq::makeImage(MODE_RGB, 2, 2)).failedSelector; },
+         SEL_ESTIMATE_PREPARE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zqtest::TestHost host;
+        host.services.faults.failEveryNewHandle = true;
+        EXPECT_EQ(c.run(host), c.prepareSelector);
+        EXPECT_EQ(host.services.newHandleCalls, 1) << "no later call tried again";
+        EXPECT_TRUE(host.clean());
+    }
+}
+
+}  // namespace
