@@ -18,7 +18,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,33 +84,17 @@ std::vector<Measurement> plan(const Corpus& corpus)
     return measurements;
 }
 
-// Whether --benchmark_filter selects the measurement, with the library's
-// reading of the filter: a regular expression searched in the name, or
-// its negation after a leading '-'.
-bool selected(const std::string& name)
+// One untimed pass, the first time the library picks the measurement:
+// system calls and peak memory, and the page cache warm for the timed
+// passes.
+void census(Measurement& m)
 {
-    std::string filter = benchmark::GetBenchmarkFilter();
-    if (filter.empty() || filter == "all" || filter == ".")
-        return true;
-    bool negated = filter[0] == '-';
-    bool found = std::regex_search(name, std::regex(negated ? filter.substr(1) : filter));
-    return found != negated;
-}
-
-// One untimed pass of each: system calls and peak memory, and the page
-// cache warm for the timed passes.
-void census(std::vector<Measurement>& measurements)
-{
-    for (Measurement& m : measurements) {
-        m.selected = selected(m.benchmarkName);
-        if (!m.selected)
-            continue;
-        bool ok = false;
-        m.peakBytes = peakResidentGrowth([&] { ok = m.run(&m.systemCalls); });
-        m.failed = !ok;
-        if (m.failed)
-            std::fprintf(stderr, "%s failed\n", m.benchmarkName.c_str());
-    }
+    m.selected = true;
+    bool ok = false;
+    m.peakBytes = peakResidentGrowth([&] { ok = m.run(&m.systemCalls); });
+    m.failed = !ok;
+    if (m.failed)
+        std::fprintf(stderr, "%s failed\n", m.benchmarkName.c_str());
 }
 
 // Keeps what the console shows and takes the times for the summary.
@@ -171,12 +154,15 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     Corpus corpus(small);
     std::vector<Measurement> measurements = plan(corpus);
-    census(measurements);
     for (Measurement& m : measurements) {
-        if (!m.selected || m.failed)
-            continue;
         benchmark::RegisterBenchmark(m.benchmarkName.c_str(),
                                      [&m](benchmark::State& state) {
+                                         if (!m.selected)
+                                             census(m);
+                                         if (m.failed) {
+                                             state.SkipWithError("failed");
+                                             return;
+                                         }
                                          int64_t calls = 0;
                                          for (auto _ : state) {
                                              if (!m.run(&calls)) {

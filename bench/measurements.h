@@ -23,7 +23,7 @@ struct Measurement {
     std::function<bool(int64_t* systemCalls)> run;  // one pass; false on failure
 
     // Filled in by the run.
-    bool selected = false;      // by --benchmark_filter
+    bool selected = false;      // by --benchmark_filter, once it ran
     bool failed = false;
     int64_t systemCalls = -1;
     int64_t peakBytes = -1;
