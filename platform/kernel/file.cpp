@@ -465,10 +465,14 @@ UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
     OpenFile* open = fileOf(file);
     if (!open)
         return TRANSFER_ERROR;
-    // A field or an RLE unit right after the bytes gathered so far.
+    // A field, an RLE unit or an absolute run right after the bytes
+    // gathered so far, with room for it.
     uint64_t offset = (uint64_t)(open->position - open->start);
-    if (count <= QUICK_BYTES && offset == open->dirtyTo && offset + count <= open->quickWriteEnd) {
-        copySmall(open->cache.get() + offset, buffer, count);
+    if (offset == open->dirtyTo && offset + count <= open->quickWriteEnd) {
+        if (count <= QUICK_BYTES)
+            copySmall(open->cache.get() + offset, buffer, count);
+        else
+            memcpy(open->cache.get() + offset, buffer, count);
         open->dirtyTo = offset + count;
         if (open->dirtyTo > open->length)
             open->length = open->dirtyTo;
