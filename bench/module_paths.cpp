@@ -14,9 +14,12 @@
 namespace zqbench {
 namespace {
 
+// As zqhost sets them up: no junk in new buffers, and nothing recorded
+// that grows with the image.
 void quietServices(zq::HostServices& services)
 {
     services.poisonMemory = false;
+    services.keepRecords = false;
 }
 
 int64_t callsOn(HFILE file)

@@ -1,6 +1,8 @@
-// The module's reads over the cached file layer: what a read through
-// ENTRYPOINT1 delivers does not depend on the cache's size, and reading a
-// whole file costs system calls by rows and cache-fulls, never by bytes.
+// The module's reads and saves over the cached file layer: what a read
+// through ENTRYPOINT1 delivers and what a save writes do not depend on the
+// cache's size, reading a whole file costs system calls by rows and
+// cache-fulls, never by bytes, and a save whose bytes the disk refuses
+// after the module is done is reported by the host's close.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +12,11 @@
 #include <platform/file_control.h>
 
 #include "support/bmp_builder.h"
+#include "support/save_layouts.h"
+#include "support/save_runs.h"
 #include "support/temp_files.h"
 #include "support/test_host.h"
+#include "support/test_images.h"
 
 namespace zqtest {
 namespace {
@@ -92,7 +97,7 @@ std::vector<GeneratedFile> generatedFiles()
 
 // The bytes, positions and short reads the module sees are the same at
 // every cache size, so every picture, good or broken, reads the same.
-TEST(ModuleReads, SameResultAtEveryCacheSize)
+TEST(ModuleFiles, SameResultAtEveryCacheSize)
 {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (GeneratedFile& file : generatedFiles())
@@ -123,7 +128,7 @@ TEST(ModuleReads, SameResultAtEveryCacheSize)
 // Reading a whole file costs at most a call per row, a call per cache-full
 // and a few for the headers, whatever the depth or compression; without
 // the cache an RLE file costs a call per byte.
-TEST(ModuleReads, SystemCallsByRowsAndCacheFulls)
+TEST(ModuleFiles, SystemCallsByRowsAndCacheFulls)
 {
     for (const GeneratedFile& file : generatedFiles()) {
         SCOPED_TRACE(file.what);
@@ -137,6 +142,61 @@ TEST(ModuleReads, SystemCallsByRowsAndCacheFulls)
     }
     GeneratedFile rle = generatedFiles().back();
     EXPECT_GT(readThroughModule(rle.bytes, 0).systemCalls, (int64_t)rle.bytes.size() - 100);
+}
+
+// Saves seek back to the header at the end and write the length there;
+// with budgets the writes come up short at the same byte whatever the
+// cache holds back.
+TEST(ModuleFiles, SavesWriteTheSameBytesAtEveryCacheSize)
+{
+    for (const SaveLayout& layout : allSaveLayouts()) {
+        SCOPED_TRACE(layout.name);
+        zq::Image image = makeTestImage(layout.mode, 37, 23, /*seed*/ 5, layout.paletteEntries);
+        for (int64_t writeBudget : {-1, 0, 3, 60, 300}) {
+            SCOPED_TRACE("write budget " + std::to_string(writeBudget));
+            SaveFaults faults;
+            faults.writeBudget = writeBudget;
+            size_t previous = fileSetDefaultCacheSize(0);
+            SaveRun plain = saveWithChoice(image, layout.choice, faults);
+            for (size_t cacheSize : {1, 3, 5, 4096, 256 * 1024}) {
+                SCOPED_TRACE("cache of " + std::to_string(cacheSize) + " bytes");
+                fileSetDefaultCacheSize(cacheSize);
+                SaveRun cached = saveWithChoice(image, layout.choice, faults);
+                EXPECT_EQ(cached.report.result, plain.report.result);
+                EXPECT_EQ(cached.report.estimate, plain.report.estimate);
+                EXPECT_TRUE(cached.file == plain.file);
+            }
+            fileSetDefaultCacheSize(previous);
+        }
+    }
+}
+
+// The module's writes all land in the cache, so the save itself succeeds;
+// the disk's refusal comes when the host closes the file, which is where
+// a host must look. Without a cache the first write fails, and the close
+// has nothing left to report.
+TEST(ModuleFiles, AFullDiskShowsAtTheHostsClose)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no device that is always full";
+    zq::Image image = makeTestImage(MODE_RGB, 20, 10, /*seed*/ 3);
+    for (size_t cacheSize : {0, 256 * 1024}) {
+        SCOPED_TRACE("cache of " + std::to_string(cacheSize) + " bytes");
+        TestHost host;
+        host.makeFormatInfo();
+        OpenFile file(_lopen("/dev/full", OF_READWRITE));
+        ASSERT_TRUE(file.isOpen());
+        ASSERT_TRUE(fileSetCacheSize(file.handle(), cacheSize));
+        zq::SaveReport report = host.save(file.handle16(), image);
+        if (cacheSize == 0) {
+            EXPECT_EQ(report.result, ERR_WRITE);
+            EXPECT_EQ(file.close(), 0) << "nothing was left pending to fail";
+        } else {
+            EXPECT_EQ(report.result, RESULT_OK);
+            EXPECT_EQ(file.close(), HFILE_ERROR);
+        }
+        EXPECT_TRUE(host.clean());
+    }
 }
 
 }  // namespace
