@@ -13,10 +13,12 @@
 // write is set.
 #include "write/rle_runs.h"
 
+#include "bmp/bmp_layout.h"
 #include "write/rle_cursor.h"
 
 static uint16_t emitStretch(InstanceState* inst, const uint8_t* q, int32_t rest, const RunLimits* limits,
                             uint8_t write, int32_t* advance);
+static uint16_t emitAbsoluteOfThree(InstanceState* inst, uint8_t write, uint8_t count, const uint8_t* q);
 
 uint16_t emitRuns(InstanceState* inst, const uint8_t* units, int32_t unitCount, const RunLimits* limits,
                   uint8_t write)
@@ -45,7 +47,7 @@ uint16_t emitRuns(InstanceState* inst, const uint8_t* units, int32_t unitCount, 
             if (q[1] == v && q[2] == v)
                 count += emitPair(inst, write, (uint8_t)(3 * scale), v);
             else
-                count += emitAbsolute(inst, write, (uint8_t)(3 * scale), q, 3);
+                count += emitAbsoluteOfThree(inst, write, (uint8_t)(3 * scale), q);
             advance = 3;
         } else if (q[1] == v && q[2] == v && q[3] == v) {
             int32_t k = 4;
@@ -88,4 +90,13 @@ static uint16_t emitStretch(InstanceState* inst, const uint8_t* q, int32_t rest,
         return (uint16_t)(count + emitPair(inst, write, (uint8_t)scale, q[1]));
     }
     return emitAbsolute(inst, write, (uint8_t)(k * scale), q, k);
+}
+
+// The absolute run of the last three units of a row: all six bytes go out
+// one at a time, like the escapes; only a stretch's data takes a block.
+static uint16_t emitAbsoluteOfThree(InstanceState* inst, uint8_t write, uint8_t count, const uint8_t* q)
+{
+    uint16_t bytes = emitPair(inst, write, RLE_ESCAPE, count);
+    bytes = (uint16_t)(bytes + emitPair(inst, write, q[0], q[1]));
+    return (uint16_t)(bytes + emitPair(inst, write, q[2], 0));
 }

@@ -15,6 +15,7 @@ struct EncoderRun {
     std::vector<std::vector<uint8_t>> bytes;  // written for each row
     std::vector<uint16_t> counts;             // returned with writing on
     std::vector<uint16_t> countsOnly;         // returned in counting mode
+    std::vector<int64_t> writeCalls;          // platform writes each row made, with no cache between
     int32_t countingWrote = 0;                // bytes counting mode put in its file: none
     std::vector<PixelRow> rowsAfter;          // each row as the encoder left it
     std::vector<uint8_t> stream;              // every row's bytes in order

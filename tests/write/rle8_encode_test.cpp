@@ -153,6 +153,34 @@ TEST(Rle8Encoder, DecoderAgreesWithTheCursor)
     }
 }
 
+// Escapes, counts, run values and the three pixels of a short absolute run
+// go to the file a byte a call; only the data of an absolute stretch goes
+// in one block. Both encoders emit through the same code.
+TEST(RleEncoders, OnlyStretchDataGoesInOneBlock)
+{
+    struct CallCase {
+        const char* what;
+        int bits;
+        PixelRow row;
+        int64_t writeCalls;
+    };
+    const CallCase cases[] = {
+        // what it shows                                  bits  row                          platform writes
+        {"RLE8 encoded run: count, value", 8, {7, 7}, 2},
+        {"RLE8 three unlike pixels: six single bytes", 8, {7, 8, 9}, 6},
+        {"RLE8 stretch of five: 0, 5, one block, pad", 8, {1, 2, 3, 4, 5}, 4},
+        {"RLE8 delta, then a run", 8, {0, 0, 0, 0, 0, 0, 7, 7}, 6},
+        {"RLE4 three unlike packed bytes: six single bytes", 4, {1, 2, 3, 4, 5, 6}, 6},
+        {"RLE4 stretch of four packed bytes: 0, 8, one block", 4, {1, 2, 3, 4, 5, 6, 7, 8}, 3},
+    };
+    for (const CallCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EncoderRun run = runEncoder(c.bits, (int32_t)c.row.size(), {c.row});
+        ASSERT_EQ(run.writeCalls.size(), 1u);
+        EXPECT_EQ(run.writeCalls[0], c.writeCalls);
+    }
+}
+
 // The widest row: 32767 pixels with every form of run, and the next row
 // after it still finds its end of line.
 TEST(Rle8Encoder, WidestRowsDecode)
