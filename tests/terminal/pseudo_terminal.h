@@ -32,7 +32,7 @@ public:
     std::string outputSince(size_t mark) const;
     // Polls until text has been sent after mark; false on timeout.
     bool waitFor(const std::string& text, size_t mark = 0,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const;
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) const;
 
     struct termios modes() const;
 

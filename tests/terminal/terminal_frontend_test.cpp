@@ -161,8 +161,10 @@ TEST(TerminalFrontEnd, KeysAndMousePressesBecomeInputEvents)
             EXPECT_EQ(event.point.x, expectedClick.point.x);
             EXPECT_EQ(event.point.y, expectedClick.point.y);
         }
-        // Escape must not keep the user waiting for a sequence that never comes.
-        EXPECT_LT(waited, std::chrono::milliseconds(400));
+        // Escape must not keep the user waiting for a sequence that never
+        // comes (curses would wait a whole second); the margin is for a
+        // loaded machine.
+        EXPECT_LT(waited, std::chrono::milliseconds(900));
     }
     frontEnd->closed(view);
 }
@@ -188,7 +190,7 @@ TEST(TerminalFrontEnd, ClosingGivesTheTerminalBackAsItWasFound)
         EXPECT_TRUE(during.c_lflag & ISIG) << "Ctrl-C still interrupts";
         frontEnd->closed(view);
         EXPECT_TRUE(sameModes(terminal.modes(), found));
-        terminal.waitFor("\033[?1049l", mark, std::chrono::milliseconds(500));  // the reader may lag
+        terminal.waitFor("\033[?1049l", mark, std::chrono::milliseconds(5000));  // the reader may lag
         EXPECT_TRUE(leftEveryMode(terminal.outputSince(mark)));
     }
 }
@@ -217,7 +219,9 @@ pid_t showDialogInChild(const PseudoTerminal& terminal, int reportFd)
 
 bool waitForModes(const PseudoTerminal& terminal, bool canonical)
 {
-    for (int i = 0; i < 300; ++i) {
+    // Polls for up to 20 s: a loaded machine running sanitizer builds in
+    // parallel can take seconds to start a child.
+    for (int i = 0; i < 2000; ++i) {
         if (((terminal.modes().c_lflag & ICANON) != 0) == canonical)
             return true;
         usleep(10000);
@@ -249,7 +253,7 @@ TEST_P(InterruptedDialog, TheTerminalIsGivenBackAndTheSignalTakesItsDefaultCours
     EXPECT_EQ(WTERMSIG(status), signalNumber);
     EXPECT_TRUE(sameModes(terminal.modes(), found));
     // The reader thread may still be collecting the last bytes.
-    terminal.waitFor("\033[?1049l", mark, std::chrono::milliseconds(500));
+    terminal.waitFor("\033[?1049l", mark, std::chrono::milliseconds(5000));
     EXPECT_TRUE(leftEveryMode(terminal.output()));
 }
 

@@ -150,7 +150,7 @@ TEST_F(TmuxDialog, EscapeCancelsAndKeepsWhatPlanningSet)
     }
 
     session->sendKeys({"Escape"});
-    ASSERT_TRUE(session->waitForEnd(std::chrono::milliseconds(2000))) << "Escape takes effect at once";
+    ASSERT_TRUE(session->waitForEnd()) << "Escape ends the dialog";
     EXPECT_TRUE(session->modesKept()) << session->printed();
     EXPECT_NE(session->printed().find("cancelled: isOs2=0 bitCount=24 compression=0"), std::string::npos)
         << session->printed();

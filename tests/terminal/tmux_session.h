@@ -67,10 +67,10 @@ public:
 
     // Polls the screen every few milliseconds until the condition holds.
     bool waitFor(const std::function<bool(const Screen&)>& condition,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) const;
     bool waitForText(const std::string& text,
-                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
-    bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) const;
+    bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) const;
 
 private:
     std::string tmux(const std::vector<std::string>& arguments, int* status = nullptr) const;
