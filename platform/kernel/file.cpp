@@ -11,18 +11,20 @@
 //   cache        [ bytes mirroring the file ]( unused  )   capacity
 //                      [dirtyFrom, dirtyTo) not yet on disk
 //
-// Small reads are served from the window and refill it on a miss; small
-// writes land in it and reach the disk when a write no longer fits, when a
-// seek leaves the window, before the length is asked for, in fileSync and
-// on close. Transfers of a whole window or more go straight to the
-// descriptor. Fault budgets count the bytes the caller moves and act on
-// the call itself, never on a later flush; the call counts count the real
-// system calls.
+// Small reads are served from the window and refill it on a miss; reads
+// of a whole window or more that miss it go straight to the descriptor.
+// Writes fill the window and reach the disk when it is full, when a seek
+// leaves it, before the length is asked for, in fileSync and on close;
+// what is left of a large write once the window went out goes straight to
+// the descriptor. Fault budgets count the bytes the caller moves and act
+// on the call itself, never on a later flush; the call counts count the
+// real system calls.
 //
 // A flush that fails discards what it could not write: the call that
-// needed the flush fails as a whole (nothing of it moves), and the handle
-// remembers the loss, so that fileSync and _lclose report it even when the
-// failure came from a seek whose caller does not look at the status.
+// needed the flush fails (none of its bytes in the lost window count as
+// moved), and the handle remembers the loss, so that fileSync and _lclose
+// report it even when the failure came from a seek whose caller does not
+// look at the status.
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -310,8 +312,8 @@ UINT writeCached(OpenFile& open, const char* buffer, size_t wanted)
     return (UINT)done;
 }
 
-// The quick paths take fields and RLE bytes, a few bytes long, where a
-// loop beats a call; longer transfers go the long way.
+// Fields and RLE bytes are a few bytes long: for them a loop beats a call
+// to memcpy.
 constexpr UINT QUICK_BYTES = 8;
 
 inline void copySmall(char* to, const char* from, UINT count)
