@@ -1,6 +1,7 @@
 // Options start: plans the file and lets the user choose header kind,
 // depth and compression in the options dialog; a confirmed choice goes
 // into FormatInfo for the estimate and the write that follow.
+#include "bmp/bmp_layout.h"
 #include "bmp/format_info.h"
 #include "entry/handlers.h"
 #include "read/header.h"
@@ -28,11 +29,11 @@ void onOptionsStart(InstanceState* inst)
     FormatInfo* info = formatInfoOf(params);
     info->isOs2 = inst->chosenOs2;
     info->bitCount = (uint16_t)inst->chosenDepth;
-    info->compression = 0;
+    info->compression = BI_RGB;
     if (inst->chosenRle) {
         if (inst->chosenDepth == 4)
-            info->compression = 2;  // RLE4
+            info->compression = BI_RLE4;
         else if (inst->chosenDepth == 8)
-            info->compression = 1;  // RLE8
+            info->compression = BI_RLE8;
     }
 }
