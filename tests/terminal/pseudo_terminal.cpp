@@ -11,7 +11,7 @@
 
 namespace terminaltest {
 
-PseudoTerminal::PseudoTerminal(int columns, int rows)
+PseudoTerminal::PseudoTerminal(int columns, int rows, bool startReading)
 {
     controller_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (controller_ < 0 || grantpt(controller_) != 0 || unlockpt(controller_) != 0)
@@ -26,7 +26,14 @@ PseudoTerminal::PseudoTerminal(int columns, int rows)
     size.ws_col = (unsigned short)columns;
     size.ws_row = (unsigned short)rows;
     ioctl(controller_, TIOCSWINSZ, &size);
-    reader_ = std::thread([this] { drain(); });
+    if (startReading)
+        this->startReading();
+}
+
+void PseudoTerminal::startReading()
+{
+    if (!reader_.joinable() && controller_ >= 0)
+        reader_ = std::thread([this] { drain(); });
 }
 
 PseudoTerminal::~PseudoTerminal()

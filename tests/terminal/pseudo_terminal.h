@@ -17,12 +17,16 @@ namespace terminaltest {
 
 class PseudoTerminal {
 public:
-    PseudoTerminal(int columns = 80, int rows = 24);
+    // A test that forks starts the reader only after the fork: a child of a
+    // process with a second thread may find the allocator locked by it and
+    // hang in its first malloc.
+    PseudoTerminal(int columns = 80, int rows = 24, bool startReading = true);
     ~PseudoTerminal();
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     bool ok() const { return terminal_ >= 0; }
+    void startReading();
     int terminal() const { return terminal_; }  // what the front end draws on
 
     void type(const std::string& bytes);

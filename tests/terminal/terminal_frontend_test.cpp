@@ -234,13 +234,14 @@ class InterruptedDialog : public ::testing::TestWithParam<int> {};
 TEST_P(InterruptedDialog, TheTerminalIsGivenBackAndTheSignalTakesItsDefaultCourse)
 {
     int signalNumber = GetParam();
-    PseudoTerminal terminal;
+    PseudoTerminal terminal(80, 24, /*startReading*/ false);
     ASSERT_TRUE(terminal.ok());
     struct termios found = terminal.modes();
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     pid_t child = showDialogInChild(terminal, report[1]);
     ASSERT_GT(child, 0);
+    terminal.startReading();
     bool drawn = terminal.waitFor("BMP Options") && waitForModes(terminal, false);
     size_t mark = terminal.mark();
     kill(child, signalNumber);
@@ -262,13 +263,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedDialog, ::testing::Values(SIGINT, S
 
 TEST(TerminalFrontEnd, AStoppedDialogGivesTheTerminalBackAndTakesItAgainWhenContinued)
 {
-    PseudoTerminal terminal;
+    PseudoTerminal terminal(80, 24, /*startReading*/ false);
     ASSERT_TRUE(terminal.ok());
     struct termios found = terminal.modes();
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     pid_t child = showDialogInChild(terminal, report[1]);
     ASSERT_GT(child, 0);
+    terminal.startReading();
     ASSERT_TRUE(terminal.waitFor("BMP Options") && waitForModes(terminal, false));
 
     kill(child, SIGTSTP);
