@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image.h"
+#include "images/image.h"
 
 namespace zqbench {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "images/image.h"
 #include "module_paths.h"
 
 namespace zqbench {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "image.h"
+#include "images/image.h"
 
 namespace zqbench {
 

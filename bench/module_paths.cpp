@@ -8,8 +8,8 @@
 
 #include "bmp/format_info.h"
 #include "entry/exports.h"
-#include "host_services.h"
-#include "sequences.h"
+#include "sequences/host_services.h"
+#include "sequences/sequences.h"
 
 namespace zqbench {
 namespace {

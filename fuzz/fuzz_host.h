@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host_services.h"
-#include "image.h"
-#include "sequences.h"
+#include "sequences/host_services.h"
+#include "images/image.h"
+#include "sequences/sequences.h"
 
 namespace zqfuzz {
 

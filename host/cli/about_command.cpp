@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "dialog_front_ends.h"
-#include "host_file.h"
+#include "dialogs/dialog_front_ends.h"
+#include "files/host_file.h"
 
 namespace zqcli {
 

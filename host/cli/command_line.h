@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "save_request.h"
+#include "sequences/save_request.h"
 
 namespace zqcli {
 

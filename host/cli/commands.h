@@ -9,7 +9,7 @@
 #include <string>
 
 #include "command_line.h"
-#include "module_catalog.h"
+#include "modules/module_catalog.h"
 
 namespace zqcli {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "file_kinds.h"
-#include "interrupt.h"
-#include "module_io.h"
-#include "terminal.h"
+#include "files/file_kinds.h"
+#include "terminal/interrupt.h"
+#include "sequences/module_io.h"
+#include "terminal/terminal.h"
 
 namespace zqcli {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "commands.h"
-#include "file_kinds.h"
-#include "image_convert.h"
-#include "module_io.h"
-#include "resolution.h"
+#include "files/file_kinds.h"
+#include "images/image_convert.h"
+#include "sequences/module_io.h"
+#include "images/resolution.h"
 
 namespace zqcli {
 namespace {

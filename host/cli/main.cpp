@@ -6,8 +6,8 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "interrupt.h"
-#include "module_io.h"
+#include "terminal/interrupt.h"
+#include "sequences/module_io.h"
 
 namespace {
 

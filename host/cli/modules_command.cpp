@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "commands.h"
-#include "file_kinds.h"
+#include "files/file_kinds.h"
 
 namespace zqcli {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "host_file.h"
-#include "png_file.h"
+#include "files/host_file.h"
+#include "files/png_file.h"
 
 namespace clitest {
 

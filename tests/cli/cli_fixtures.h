@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/png_fixture.h"
-#include "image.h"
+#include "images/image.h"
 #include "support/bmp_decode.h"
 #include "support/rgb_picture.h"
 

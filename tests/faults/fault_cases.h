@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "images/image.h"
 #include "support/bytes.h"
 
 namespace zqtest {

@@ -4,8 +4,8 @@
 // records from a read to the save; the services account for every buffer.
 #include <gtest/gtest.h>
 
-#include "document.h"
-#include "format_details.h"
+#include "sequences/document.h"
+#include "sequences/format_details.h"
 #include "support/temp_files.h"
 #include "support/test_host.h"
 #include "support/test_images.h"

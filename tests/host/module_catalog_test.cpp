@@ -1,7 +1,7 @@
 // Where the host looks for modules and what it makes of the files there.
 #include <gtest/gtest.h>
 
-#include "module_catalog.h"
+#include "modules/module_catalog.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // dialog as it opened, and the reasons given when the dialog refuses one.
 #include <gtest/gtest.h>
 
-#include "options_clicks.h"
+#include "dialogs/options_clicks.h"
 
 namespace {
 

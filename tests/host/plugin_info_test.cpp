@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "plugin_info.h"
+#include "modules/plugin_info.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // files refused with the reason.
 #include <gtest/gtest.h>
 
-#include "byte_stream.h"
+#include "files/byte_stream.h"
 #include "cli/png_fixture.h"
-#include "png_file.h"
-#include "resolution.h"
+#include "files/png_file.h"
+#include "images/resolution.h"
 #include "support/rgb_picture.h"
 #include "support/test_images.h"
 

@@ -2,7 +2,7 @@
 // headers and short rasters; and out again.
 #include <gtest/gtest.h>
 
-#include "pnm_file.h"
+#include "files/pnm_file.h"
 #include "support/rgb_picture.h"
 #include "support/test_images.h"
 

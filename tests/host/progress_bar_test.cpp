@@ -1,7 +1,7 @@
 // The progress line fits the terminal and shows the share of rows done.
 #include <gtest/gtest.h>
 
-#include "progress_bar.h"
+#include "terminal/progress_bar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <platform/file_control.h>
 
-#include "safe_save.h"
+#include "files/safe_save.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
-#include "sequences.h"
+#include "images/image.h"
+#include "sequences/sequences.h"
 
 namespace zqtest {
 

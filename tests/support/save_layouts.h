@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image.h"
+#include "images/image.h"
 #include "support/bmp_builder.h"
 #include "support/rgb_picture.h"
 #include "support/save_runs.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
-#include "sequences.h"
+#include "images/image.h"
+#include "sequences/sequences.h"
 
 namespace zqtest {
 

@@ -13,9 +13,9 @@
 #include "bmp/format_info.h"
 #include "entry/exports.h"
 #include "entry/instance_state.h"
-#include "host_services.h"
-#include "image.h"
-#include "sequences.h"
+#include "sequences/host_services.h"
+#include "images/image.h"
+#include "sequences/sequences.h"
 
 namespace zqtest {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "image.h"
+#include "images/image.h"
 
 namespace zqtest {
 

@@ -16,12 +16,12 @@
 #include <platform/terminal_frontend.h>
 
 #include "bmp/format_info.h"
-#include "dialog_front_ends.h"
+#include "dialogs/dialog_front_ends.h"
 #include "entry/exports.h"
-#include "host_services.h"
-#include "image.h"
+#include "sequences/host_services.h"
+#include "images/image.h"
 #include "resources/linked_resources.h"
-#include "sequences.h"
+#include "sequences/sequences.h"
 
 namespace {
 

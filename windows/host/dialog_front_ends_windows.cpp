@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "dialog_front_ends.h"
+#include "dialogs/dialog_front_ends.h"
 
 namespace zq {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <random>
 
-#include "file_replace.h"
-#include "host_file.h"
+#include "files/file_replace.h"
+#include "files/host_file.h"
 #include "system_message.h"
 
 namespace zq {

@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-#include "interrupt.h"
-#include "pending_removal.h"
+#include "terminal/interrupt.h"
+#include "files/pending_removal.h"
 
 namespace zq {
 namespace {

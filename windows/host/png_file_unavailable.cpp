@@ -1,10 +1,10 @@
 // PNG files in the Windows build: Debian packages no libpng for the Windows
 // toolchain, so the build has none, and PNG is refused with that reason.
-#include "png_file.h"
+#include "files/png_file.h"
 
 #include <cstring>
 
-#include "host_file.h"
+#include "files/host_file.h"
 
 namespace zq {
 

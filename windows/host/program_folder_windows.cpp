@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "module_catalog.h"
+#include "modules/module_catalog.h"
 
 namespace zq {
 

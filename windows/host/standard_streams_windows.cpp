@@ -2,8 +2,8 @@
 // no text-mode translation of line ends, which would change PNM data.
 #include <windows.h>
 
-#include "byte_stream.h"
-#include "host_file.h"
+#include "files/byte_stream.h"
+#include "files/host_file.h"
 #include "system_message.h"
 
 namespace zq {

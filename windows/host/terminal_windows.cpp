@@ -1,7 +1,7 @@
 // The console behind standard input and standard error.
 #include <windows.h>
 
-#include "terminal.h"
+#include "terminal/terminal.h"
 
 namespace zq {
 namespace {
