@@ -14,7 +14,7 @@
 #include "bmp/format_info.h"
 #include "entry/exports.h"
 #include "fuzz_host.h"
-#include "resources/linked_resources.h"
+#include "support/linked_module.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -81,15 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (input.left() > 0 && events.size() < 64)
         events.push_back(eventFrom(input));
 
-    static HINSTANCE module = [] {
-        LinkedLibrary linked{};
-        linked.name = "BMPZQ";
-        linked.resources = moduleResourceImage;
-        linked.resourceBytes = moduleResourceImageBytes;
-        linked.libMain = LibMain;
-        linked.exitProc = WEP;
-        return libraryLoadLinked(&linked);
-    }();
+    static HINSTANCE module = zqtest::loadLinkedModule();
     zqfuzz::require(module != nullptr, "the module did not load");
     RECT outer{100, 100, 500, 400}, client{104, 124, 496, 396};
     HWND window = createHostWindow(&outer, &client);

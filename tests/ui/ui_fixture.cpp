@@ -1,21 +1,11 @@
 #include "ui/ui_fixture.h"
 
-#include "entry/exports.h"
-#include "resources/linked_resources.h"
 #include "resources/resource_ids.h"
+#include "support/linked_module.h"
 
 namespace zqtest {
 
-ModuleScope::ModuleScope()
-{
-    LinkedLibrary linked{};
-    linked.name = "BMPZQ";
-    linked.resources = moduleResourceImage;
-    linked.resourceBytes = moduleResourceImageBytes;
-    linked.libMain = LibMain;
-    linked.exitProc = WEP;
-    instance_ = libraryLoadLinked(&linked);
-}
+ModuleScope::ModuleScope() : instance_(loadLinkedModule()) {}
 
 ModuleScope::~ModuleScope()
 {

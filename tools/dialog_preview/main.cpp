@@ -20,7 +20,7 @@
 #include "entry/exports.h"
 #include "sequences/host_services.h"
 #include "images/image.h"
-#include "resources/linked_resources.h"
+#include "support/linked_module.h"
 #include "sequences/sequences.h"
 
 namespace {
@@ -148,13 +148,7 @@ class LinkedModule {
 public:
     LinkedModule()
     {
-        LinkedLibrary linked{};
-        linked.name = "BMPZQ";
-        linked.resources = moduleResourceImage;
-        linked.resourceBytes = moduleResourceImageBytes;
-        linked.libMain = LibMain;
-        linked.exitProc = WEP;
-        instance_ = libraryLoadLinked(&linked);
+        instance_ = zqtest::loadLinkedModule();
         if (!instance_)
             fail(std::string("the module did not load: ") + libraryLastError());
     }
