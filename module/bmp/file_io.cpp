@@ -52,9 +52,17 @@ int16_t fileLength(int16_t file, int32_t* length)
     return *length == -1 ? (int16_t)ERR_SEEK : (int16_t)0;
 }
 
+// The RLE decoders read their streams through this a byte a call, so it
+// has its own path: no byte order to assemble, and the one byte either
+// came or is 0.
 uint8_t readByte(InstanceState* inst)
 {
-    return (uint8_t)readLittleEndian(inst, 1);
+    uint8_t byte;
+    if (_lread(handleOf(inst), &byte, 1) != 1) {
+        inst->result = ERR_READ;
+        return 0;
+    }
+    return byte;
 }
 
 uint16_t readWord(InstanceState* inst)
