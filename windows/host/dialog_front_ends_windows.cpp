@@ -13,18 +13,13 @@
 #include <array>
 
 #include "dialogs/dialog_front_ends.h"
+#include "dialogs/option_words.h"
+#include "dialogs/options_ids.h"
 
 namespace zq {
 namespace {
 
 // Controls of the module's options dialog.
-constexpr int ID_WINDOWS = 100;
-constexpr int ID_OS2 = 101;
-constexpr int ID_DEPTH1 = 102;
-constexpr int ID_DEPTH4 = 103;
-constexpr int ID_DEPTH8 = 104;
-constexpr int ID_DEPTH24 = 105;
-constexpr int ID_COMPRESS = 106;
 constexpr std::array<int, 4> DEPTHS = {1, 4, 8, 24};
 
 // A dialog that has not closed this long after its last click never will.
@@ -92,11 +87,6 @@ bool isOptionsDialog(HWND dialog)
         if (!GetDlgItem(dialog, id))
             return false;
     return true;
-}
-
-std::string depthWords(int depth)
-{
-    return std::to_string(depth) + (depth == 1 ? " bit" : " bits");
 }
 
 // The texts of a window without its mnemonic marks ("&&" stands for "&").
@@ -272,36 +262,8 @@ private:
 
     static std::string refusedClickReason(int id, bool os2, int16_t mode)
     {
-        switch (id) {
-        case ID_COMPRESS:
-            if (mode == MODE_BITMAP || mode == MODE_RGB)
-                return std::string("RLE compression is not offered for ") +
-                       (mode == MODE_BITMAP ? "a bitmap image (saved at 1 bit)" : "an RGB image (saved at 24 bits)");
-            if (os2)
-                return "RLE compression is not offered with the OS/2 header";
-            return "RLE compression is offered only at 4 or 8 bits";
-        case ID_DEPTH1:
-        case ID_DEPTH4:
-        case ID_DEPTH8:
-        case ID_DEPTH24: {
-            int depth = id == ID_DEPTH1 ? 1 : id == ID_DEPTH4 ? 4 : id == ID_DEPTH8 ? 8 : 24;
-            std::string asked = "a depth of " + depthWords(depth) + " is not offered for ";
-            switch (mode) {
-            case MODE_BITMAP:
-                return asked + "a bitmap image (it is saved at 1 bit)";
-            case MODE_RGB:
-                return asked + "an RGB image (it is saved at 24 bits)";
-            case MODE_INDEXED:
-                if (depth == 4)
-                    return asked + "this image: its colour table needs more than 16 entries";
-                return asked + "an indexed image (it is saved at 4 or 8 bits)";
-            default:
-                return asked + "a gray image (it is saved at 8 bits)";
-            }
-        }
-        default:
-            return "the dialog refused a click on control " + std::to_string(id);
-        }
+        std::string reason = refusedOptionReason(id, os2, mode);
+        return reason.empty() ? "the dialog refused a click on control " + std::to_string(id) : reason;
     }
 
     SaveRequest request_;

@@ -2,10 +2,6 @@
 // on the stand-in's scripted front end (a stand-in extra, as its views are): the clicks that turn the dialog as
 // it opened into the requested choice, and the reason in words when the
 // dialog does not let a click through.
-//
-// Controls of the dialog: header radio buttons 100 (Windows) and 101
-// (OS/2), depth radio buttons 102 to 105 (1, 4, 8, 24 bits), the
-// "Compress (RLE)" check box 106, which toggles, and OK (1).
 #ifndef HOST_LIB_OPTIONS_CLICKS_H
 #define HOST_LIB_OPTIONS_CLICKS_H
 
@@ -15,17 +11,10 @@
 
 #include <platform/scripted_frontend.h>
 
+#include "dialogs/options_ids.h"
 #include "sequences/save_request.h"
 
 namespace zq {
-
-constexpr int ID_WINDOWS = 100;
-constexpr int ID_OS2 = 101;
-constexpr int ID_DEPTH1 = 102;
-constexpr int ID_DEPTH4 = 103;
-constexpr int ID_DEPTH8 = 104;
-constexpr int ID_DEPTH24 = 105;
-constexpr int ID_COMPRESS = 106;
 
 // A click on every control whose state must change, in the order header,
 // depth, compression, then OK. The check box is clicked only when its tick

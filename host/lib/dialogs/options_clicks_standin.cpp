@@ -1,6 +1,8 @@
 // Click planning over the dialog's view, and the reasons for refusals.
 #include "dialogs/options_clicks.h"
 
+#include "dialogs/option_words.h"
+
 namespace zq {
 namespace {
 
@@ -54,11 +56,6 @@ bool isOptionsDialog(const DialogView& view)
     return true;
 }
 
-std::string depthWords(int depth)
-{
-    return std::to_string(depth) + (depth == 1 ? " bit" : " bits");
-}
-
 }  // namespace
 
 std::vector<platform::InputEvent> optionsClicks(const DialogView& opened, const SaveRequest& request)
@@ -90,38 +87,11 @@ std::vector<platform::InputEvent> optionsClicks(const DialogView& opened, const 
 std::string refusedClickReason(const platform::ScriptStep& step, int16_t mode)
 {
     int id = step.event.controlId;
-    const DialogView& view = step.after;
-    switch (id) {
-    case ID_COMPRESS:
-        if (mode == MODE_BITMAP || mode == MODE_RGB)
-            return std::string("RLE compression is not offered for ") +
-                   (mode == MODE_BITMAP ? "a bitmap image (saved at 1 bit)" : "an RGB image (saved at 24 bits)");
-        if (isChecked(view, ID_OS2))
-            return "RLE compression is not offered with the OS/2 header";
-        return "RLE compression is offered only at 4 or 8 bits";
-    case ID_DEPTH1:
-    case ID_DEPTH4:
-    case ID_DEPTH8:
-    case ID_DEPTH24: {
-        int depth = id == ID_DEPTH1 ? 1 : id == ID_DEPTH4 ? 4 : id == ID_DEPTH8 ? 8 : 24;
-        std::string asked = "a depth of " + depthWords(depth) + " is not offered for ";
-        switch (mode) {
-        case MODE_BITMAP:
-            return asked + "a bitmap image (it is saved at 1 bit)";
-        case MODE_RGB:
-            return asked + "an RGB image (it is saved at 24 bits)";
-        case MODE_INDEXED:
-            if (depth == 4)
-                return asked + "this image: its colour table needs more than 16 entries";
-            return asked + "an indexed image (it is saved at 4 or 8 bits)";
-        default:
-            return asked + "a gray image (it is saved at 8 bits)";
-        }
-    }
-    default:
-        return "the dialog refused a click on control " + std::to_string(id) +
-               (step.result.reason.empty() ? std::string() : ": " + step.result.reason);
-    }
+    std::string reason = refusedOptionReason(id, isChecked(step.after, ID_OS2), mode);
+    if (!reason.empty())
+        return reason;
+    return "the dialog refused a click on control " + std::to_string(id) +
+           (step.result.reason.empty() ? std::string() : ": " + step.result.reason);
 }
 
 std::optional<std::string> closedDialogMismatch(const DialogView& last, const SaveRequest& request)
