@@ -53,20 +53,6 @@ HWND createHostWindow()
                            y < 0 ? 0 : y, width, height, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-int depthButtonFor(int depth)
-{
-    switch (depth) {
-    case 1:
-        return ID_DEPTH1;
-    case 4:
-        return ID_DEPTH4;
-    case 8:
-        return ID_DEPTH8;
-    default:
-        return ID_DEPTH24;
-    }
-}
-
 bool isChecked(HWND dialog, int id)
 {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
@@ -307,18 +293,6 @@ void* hostPlatformData()
     if (!hostPlatform.window)
         hostPlatform.window = createHostWindow();
     return &hostPlatform;
-}
-
-DialogRun::~DialogRun() = default;
-
-std::optional<std::string> DialogRun::refusal(int16_t) const
-{
-    return std::nullopt;
-}
-
-std::vector<std::string> DialogRun::shownTexts() const
-{
-    return {};
 }
 
 std::unique_ptr<DialogRun> clickThroughOptions(const SaveRequest& request)

@@ -123,18 +123,6 @@ void* hostPlatformData()
     return &hostPlatform;
 }
 
-DialogRun::~DialogRun() = default;
-
-std::optional<std::string> DialogRun::refusal(int16_t) const
-{
-    return std::nullopt;
-}
-
-std::vector<std::string> DialogRun::shownTexts() const
-{
-    return {};
-}
-
 std::unique_ptr<DialogRun> clickThroughOptions(const SaveRequest& request)
 {
     return std::make_unique<OptionsRun>(std::make_unique<OptionsClicker>(request));

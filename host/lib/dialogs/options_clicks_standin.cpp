@@ -23,20 +23,6 @@ bool isChecked(const DialogView& view, int id)
     return control && control->checked;
 }
 
-int depthButtonFor(int depth)
-{
-    switch (depth) {
-    case 1:
-        return ID_DEPTH1;
-    case 4:
-        return ID_DEPTH4;
-    case 8:
-        return ID_DEPTH8;
-    default:
-        return ID_DEPTH24;
-    }
-}
-
 // The depth selected in the view; 0 when none is.
 int selectedDepth(const DialogView& view)
 {

@@ -14,6 +14,12 @@ constexpr int ID_DEPTH8 = 104;
 constexpr int ID_DEPTH24 = 105;
 constexpr int ID_COMPRESS = 106;
 
+// The depth button of 1, 4 or 8 bits; 24 bits for any other depth.
+constexpr int depthButtonFor(int depth)
+{
+    return depth == 1 ? ID_DEPTH1 : depth == 4 ? ID_DEPTH4 : depth == 8 ? ID_DEPTH8 : ID_DEPTH24;
+}
+
 }  // namespace zq
 
 #endif  // HOST_LIB_DIALOGS_OPTIONS_IDS_H
