@@ -15,7 +15,6 @@
 #include <string.h>
 
 #include "bmp/bmp_layout.h"
-#include "bmp/file_io.h"
 #include "bmp/format_info.h"
 
 void decodeRleRow(InstanceState* inst, uint8_t* line, uint8_t scale, RleRunProc run, RleAbsoluteProc absolute)
@@ -32,6 +31,7 @@ void decodeRleRow(InstanceState* inst, uint8_t* line, uint8_t scale, RleRunProc 
     row.line = line;
     row.x = inst->rleResumeX;
     row.limit = info->width < inst->lineBytes ? info->width : inst->lineBytes;
+    row.lineBytes = inst->lineBytes;
     row.scale = scale;
     row.ended = false;
     inst->rleResumeX = 0;
@@ -80,14 +80,4 @@ void decodeRleRow(InstanceState* inst, uint8_t* line, uint8_t scale, RleRunProc 
     // has recorded ERR_READ for this call.
     if (row.ended)
         inst->rleResumeRow = RLE_ROW_AFTER_END;
-}
-
-uint8_t nextStreamByte(RleLine* row)
-{
-    if (row->ended)
-        return 0;
-    uint8_t byte = readByte(row->inst);
-    if (row->inst->result == ERR_READ)
-        row->ended = true;
-    return byte;
 }

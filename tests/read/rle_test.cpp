@@ -3,6 +3,8 @@
 // cut short by the end of the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "read_session.h"
 #include "support/bmp_builder.h"
 #include "support/read_runs.h"
@@ -214,6 +216,138 @@ TEST(Rle8, DeltaOf255RowsFromRowZero)
     for (int32_t i = 1; i < 255; ++i)
         ASSERT_EQ(fileRow(i), row({0, 0})) << i;
     EXPECT_EQ(fileRow(255), row({0, 6})) << "starts at the column the delta left";
+}
+
+// Runs of every length from every column, one case a row: each row moves
+// to its column by a lead pixel and deltas, holds one run, then a one-pixel marker run that
+// shows where the run left the column, then an end of line. The widths put
+// the row's end at and off the line's end, so runs are cut by the width
+// with and without padding after it and with fewer than eight bytes of the
+// line left; the long runs reach 255 pixels.
+enum class RunForm { ENCODED, ABSOLUTE };
+
+struct RunSweep {
+    uint16_t bitCount;
+    RunForm form;
+    int32_t width;
+    std::vector<int32_t> columns;  // empty: every column from 0 to the width
+    std::vector<int32_t> lengths;  // empty: every length from 1 to the width + 3
+};
+
+// The pixel a run gives at its i-th place, and the run's stream bytes.
+uint8_t sweepPixel(const RunSweep& sweep, int32_t i)
+{
+    if (sweep.bitCount == 8)
+        return sweep.form == RunForm::ENCODED ? 0x5C : (uint8_t)(i + 1);
+    return sweep.form == RunForm::ENCODED ? (i % 2 == 0 ? 3 : 10) : (uint8_t)(i % 14 + 1);
+}
+
+Bytes sweepRun(const RunSweep& sweep, int32_t length)
+{
+    Bytes run;
+    if (sweep.form == RunForm::ENCODED)
+        return run.u8(length).u8(sweep.bitCount == 8 ? 0x5C : 0x3A);
+    run.u8(0).u8(length);
+    if (sweep.bitCount == 8) {
+        for (int32_t i = 0; i < length; ++i)
+            run.u8(sweepPixel(sweep, i));
+        if (length % 2 != 0)
+            run.u8(0xEE);
+    } else {
+        int32_t bytes = (length + 1) / 2;
+        for (int32_t j = 0; j < bytes; ++j)
+            run.u8(sweepPixel(sweep, 2 * j) << 4 | (2 * j + 1 < length ? sweepPixel(sweep, 2 * j + 1) : 0));
+        if (bytes % 2 != 0)
+            run.u8(0xEE);
+    }
+    return run;
+}
+
+void checkSweep(const RunSweep& sweep)
+{
+    const uint8_t marker = sweep.bitCount == 8 ? 0xAB : 15;
+    std::vector<int32_t> columns = sweep.columns;
+    for (int32_t x = 0; columns.empty() && x <= sweep.width; ++x)
+        columns.push_back(x);
+    std::vector<int32_t> lengths = sweep.lengths;
+    for (int32_t n = 1; lengths.empty() && n <= sweep.width + 3; ++n)
+        lengths.push_back(n);
+
+    Bytes stream;
+    Rows expected;
+    for (int32_t column : columns) {
+        for (int32_t length : lengths) {
+            if (sweep.form == RunForm::ABSOLUTE && length < 3)
+                continue;
+            // A lead pixel at column 0 of the rows that start further on, so
+            // that a store past the end of the line below would show.
+            std::vector<uint8_t> pixels((size_t)sweep.width, 0);
+            if (column > 0) {
+                stream.u8(1).u8(sweep.bitCount == 8 ? marker : marker << 4);
+                pixels[0] = marker;
+            }
+            for (int32_t moved = 1; moved < column; moved += 255)
+                stream.u8(0).u8(2).u8(std::min(column - moved, 255)).u8(0);
+            stream.append(sweepRun(sweep, length));
+            stream.u8(1).u8(sweep.bitCount == 8 ? marker : marker << 4).u8(0).u8(0);
+            for (int32_t i = 0; i < length && column + i < sweep.width; ++i)
+                pixels[(size_t)(column + i)] = sweepPixel(sweep, i);
+            if (column + length < sweep.width)
+                pixels[(size_t)(column + length)] = marker;
+            expected.push_back(pixels);
+        }
+    }
+    // The last row's end of line ends the image: nothing after it is read.
+    const int32_t height = (int32_t)expected.size();
+
+    for (size_t cache : READ_CACHE_SIZES) {
+        SCOPED_TRACE(::testing::Message() << "cache " << cache);
+        ReadSession read(rleFile(sweep.bitCount, sweep.width, height, stream, TRAILER), cache);
+        ASSERT_EQ(read.start(), RESULT_OK);
+        for (;;) {
+            ASSERT_EQ(read.next(), RESULT_OK);
+            if (read.host.params.pixelData == nullptr)
+                break;
+            for (int32_t i = 0; i < read.host.params.areaBottom - read.host.params.areaTop; ++i) {
+                int32_t fileRow = height - 1 - (read.host.params.areaTop + i);
+                ASSERT_EQ(read.lineBytes(i, sweep.width), expected[(size_t)fileRow]) << "file row " << fileRow;
+                for (int32_t x = sweep.width; x < read.state()->lineBytes; ++x)
+                    ASSERT_EQ(read.line(i)[x], 0) << "padding of file row " << fileRow;
+            }
+        }
+        EXPECT_EQ(read.position(), (int32_t)PIXELS_AT + (int32_t)stream.size());
+        read.finish();
+        EXPECT_TRUE(read.host.clean());
+    }
+}
+
+const std::vector<int32_t> LONG_COLUMNS = {0, 1, 7, 8, 9, 45, 290, 291, 292, 293, 299, 300};
+const std::vector<int32_t> LONG_LENGTHS = {1, 7, 8, 9, 10, 15, 16, 17, 100, 247, 248, 249, 254, 255};
+
+TEST(Rle8, RunsOfEveryLengthFromEveryColumn)
+{
+    for (RunForm form : {RunForm::ENCODED, RunForm::ABSOLUTE}) {
+        for (int32_t width : {13, 20, 37}) {
+            SCOPED_TRACE(::testing::Message() << (form == RunForm::ENCODED ? "encoded" : "absolute") << ", width "
+                                              << width);
+            checkSweep({8, form, width, {}, {}});
+        }
+        SCOPED_TRACE(form == RunForm::ENCODED ? "long encoded" : "long absolute");
+        checkSweep({8, form, 300, LONG_COLUMNS, LONG_LENGTHS});
+    }
+}
+
+TEST(Rle4, RunsOfEveryLengthFromEveryColumn)
+{
+    for (RunForm form : {RunForm::ENCODED, RunForm::ABSOLUTE}) {
+        for (int32_t width : {13, 20, 37}) {
+            SCOPED_TRACE(::testing::Message() << (form == RunForm::ENCODED ? "encoded" : "absolute") << ", width "
+                                              << width);
+            checkSweep({4, form, width, {}, {}});
+        }
+        SCOPED_TRACE(form == RunForm::ENCODED ? "long encoded" : "long absolute");
+        checkSweep({4, form, 301, LONG_COLUMNS, LONG_LENGTHS});
+    }
 }
 
 TEST(Rle4, RunsAndEscapes)
