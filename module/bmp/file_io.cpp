@@ -58,11 +58,10 @@ int16_t fileLength(int16_t file, int32_t* length)
 uint8_t readByte(InstanceState* inst)
 {
     uint8_t byte;
-    if (_lread(handleOf(inst), &byte, 1) != 1) {
-        inst->result = ERR_READ;
-        return 0;
-    }
-    return byte;
+    if (_lread(handleOf(inst), &byte, 1) == 1) [[likely]]
+        return byte;
+    inst->result = ERR_READ;
+    return 0;
 }
 
 uint16_t readWord(InstanceState* inst)

@@ -24,46 +24,32 @@ void decodeRle4Row(InstanceState* inst, uint8_t* line)
     decodeRleRow(inst, line, scale, storeRun4, storeAbsolute4);
 }
 
-// The run's pixels repeat the pair high, low: eight of them at a time make
-// one 8-byte store, and since eight is even every store starts on a high
-// nibble.
-static void storeRun4(RleLine* row, uint8_t count, uint8_t value)
+// The run's pixels repeat the pair high, low; eight of them make the
+// pattern of one 8-byte store, and since eight is even every store starts
+// on a high nibble.
+static inline void storeRun4(RleLine* row, uint8_t count, uint8_t value)
 {
     uint8_t pair[2] = {(uint8_t)((value >> 4) * row->scale), (uint8_t)((value & 15) * row->scale)};
     uint16_t pairBits;
     memcpy(&pairBits, pair, 2);
-    uint64_t pattern = pairBits * (uint64_t)0x0001000100010001u;
-    int32_t kept = pixelsKept(row, count);
-    while (kept > 8) {
-        storeShortRun(row, pattern, 8);
-        kept -= 8;
-    }
-    storeShortRun(row, pattern, kept);
+    storeRun(row, pairBits * (uint64_t)0x0001000100010001u, pixelsKept(row, count));
 }
 
 // Every byte of the run is read, also those whose pixels are dropped, so
 // the stream stays in step.
-static void storeAbsolute4(RleLine* row, uint8_t count)
+static inline void storeAbsolute4(RleLine* row, uint8_t count)
 {
     int32_t bytes = (count + 1) / 2;
     int32_t kept = pixelsKept(row, count);
     uint8_t* at = row->line + row->x;
-    uint8_t scale = row->scale;
     row->x += kept;
-    int32_t i = 0;
-    // Bytes whose both pixels are kept, then a last kept high nibble.
-    for (; 2 * i + 1 < kept; ++i) {
+    for (int32_t i = 0; i < bytes; ++i) {
         uint8_t packed = nextStreamByte(row);
-        at[2 * i] = (uint8_t)((packed >> 4) * scale);
-        at[2 * i + 1] = (uint8_t)((packed & 15) * scale);
+        if (2 * i < kept)
+            at[2 * i] = (uint8_t)((packed >> 4) * row->scale);
+        if (2 * i + 1 < kept)
+            at[2 * i + 1] = (uint8_t)((packed & 15) * row->scale);
     }
-    if (2 * i < kept) {
-        uint8_t packed = nextStreamByte(row);
-        at[2 * i] = (uint8_t)((packed >> 4) * scale);
-        ++i;
-    }
-    for (; i < bytes; ++i)
-        (void)nextStreamByte(row);
     if (bytes % 2 != 0)
         (void)nextStreamByte(row);
 }

@@ -4,8 +4,6 @@
 //   0 k i1..ik   k indices, then one pad byte when k is odd
 #include "read/rle_decode.h"
 
-#include <string.h>
-
 #include "read/rle_stream.h"
 
 static void storeRun8(RleLine* row, uint8_t count, uint8_t value);
@@ -16,22 +14,14 @@ void decodeRle8Row(InstanceState* inst, uint8_t* line)
     decodeRleRow(inst, line, 1, storeRun8, storeAbsolute8);
 }
 
-// Runs of other writers are mostly a pixel or two long: those take one
-// masked 8-byte store, which costs less than a call to memset.
-static void storeRun8(RleLine* row, uint8_t count, uint8_t value)
+static inline void storeRun8(RleLine* row, uint8_t count, uint8_t value)
 {
-    int32_t kept = pixelsKept(row, count);
-    if (kept <= 8) {
-        storeShortRun(row, value * (uint64_t)0x0101010101010101u, kept);
-    } else {
-        memset(row->line + row->x, value, (size_t)kept);
-        row->x += kept;
-    }
+    storeRun(row, value * (uint64_t)0x0101010101010101u, pixelsKept(row, count));
 }
 
 // Every byte of the run is read, also those whose pixels are dropped, so
 // the stream stays in step.
-static void storeAbsolute8(RleLine* row, uint8_t count)
+static inline void storeAbsolute8(RleLine* row, uint8_t count)
 {
     int32_t kept = pixelsKept(row, count);
     uint8_t* at = row->line + row->x;
