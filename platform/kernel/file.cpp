@@ -36,6 +36,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/file_control.h"
 
@@ -77,9 +78,18 @@ constexpr UINT TRANSFER_ERROR = (UINT)HFILE_ERROR;
 
 // Every transfer looks its handle up, a byte at a time for some callers, so
 // the lookup takes no lock: slots are published with release stores and
-// only opening and closing serialise on tableLock.
+// only opening and closing serialise on tableLock. A free slot holds
+// noFile, whose quick ends are 0, so that the quick paths need no test of
+// their own for it: they fall to the slow paths, which turn it away.
 std::mutex tableLock;
-std::array<std::atomic<OpenFile*>, MAX_FILES> files{};
+OpenFile noFile;
+
+template <size_t... SLOT>
+constexpr std::array<std::atomic<OpenFile*>, sizeof...(SLOT)> freeSlots(std::index_sequence<SLOT...>)
+{
+    return {{((void)SLOT, &noFile)...}};
+}
+constinit std::array<std::atomic<OpenFile*>, MAX_FILES> files = freeSlots(std::make_index_sequence<MAX_FILES>{});
 std::atomic<size_t> defaultCacheBytes{DEFAULT_CACHE_BYTES};
 
 OpenFile* fileOf(HFILE file)
@@ -87,7 +97,8 @@ OpenFile* fileOf(HFILE file)
     size_t index = (size_t)(unsigned)(file - FIRST_HANDLE);
     if (index >= MAX_FILES)
         return nullptr;
-    return files[index].load(std::memory_order_acquire);
+    OpenFile* open = files[index].load(std::memory_order_acquire);
+    return open == &noFile ? nullptr : open;
 }
 
 HFILE adopt(int descriptor)
@@ -102,7 +113,7 @@ HFILE adopt(int descriptor)
     record->capacity = defaultCacheBytes.load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(tableLock);
     for (size_t i = 0; i < MAX_FILES; ++i) {
-        if (!files[i].load(std::memory_order_relaxed)) {
+        if (files[i].load(std::memory_order_relaxed) == &noFile) {
             files[i].store(record.release(), std::memory_order_release);
             return (HFILE)(FIRST_HANDLE + i);
         }
@@ -339,6 +350,20 @@ __attribute__((noinline)) UINT writeSlowly(OpenFile& open, const char* buffer, U
     return put;
 }
 
+// What _lread leaves after its one-byte path: fields of a few bytes inside
+// the window, then everything else. A free slot ends here.
+__attribute__((noinline)) UINT readShortOrSlowly(OpenFile& open, char* buffer, UINT count, uint64_t offset)
+{
+    if (&open == &noFile)
+        return TRANSFER_ERROR;
+    if (count <= QUICK_BYTES && count <= open.quickReadEnd && offset <= open.quickReadEnd - count) {
+        copySmall(buffer, open.cache.get() + offset, count);
+        open.position += count;
+        return count;
+    }
+    return readSlowly(open, buffer, count);
+}
+
 UINT readTheLongWay(OpenFile& open, char* buffer, UINT count)
 {
     size_t wanted = allowedBytes(&open.faults.readBudget, count);
@@ -397,7 +422,7 @@ HFILE _lclose(HFILE file)
         return HFILE_ERROR;
     {
         std::lock_guard<std::mutex> guard(tableLock);
-        files[(size_t)(file - FIRST_HANDLE)].store(nullptr, std::memory_order_release);
+        files[(size_t)(file - FIRST_HANDLE)].store(&noFile, std::memory_order_release);
     }
     std::unique_ptr<OpenFile> record(open);
     bool flushed = flush(*record);
@@ -444,22 +469,22 @@ LONG _llseek(HFILE file, LONG offset, int origin)
 
 UINT _lread(HFILE file, LPVOID buffer, UINT count)
 {
-    OpenFile* open = fileOf(file);
-    if (!open)
+    size_t index = (size_t)(unsigned)(file - FIRST_HANDLE);
+    if (index >= MAX_FILES) [[unlikely]]
         return TRANSFER_ERROR;
-    // A field or an RLE byte inside the window costs a few instructions.
-    uint64_t offset = (uint64_t)(open->position - open->start);
-    if (count == 1 && offset < open->quickReadEnd) {
+    OpenFile* open = files[index].load(std::memory_order_acquire);
+    // An RLE byte inside the window: the path falls straight through, and
+    // the position is stored from the value already loaded, not reloaded
+    // after the byte store (which may alias it as far as the compiler
+    // knows).
+    int64_t position = open->position;
+    uint64_t offset = (uint64_t)(position - open->start);
+    if (count == 1 && offset < open->quickReadEnd) [[likely]] {
         *(char*)buffer = open->cache[offset];
-        open->position += 1;
+        open->position = position + 1;
         return 1;
     }
-    if (count <= QUICK_BYTES && count <= open->quickReadEnd && offset <= open->quickReadEnd - count) {
-        copySmall((char*)buffer, open->cache.get() + offset, count);
-        open->position += count;
-        return count;
-    }
-    return readSlowly(*open, (char*)buffer, count);
+    return readShortOrSlowly(*open, (char*)buffer, count, offset);
 }
 
 UINT _lwrite(HFILE file, LPCCH buffer, UINT count)

@@ -16,6 +16,29 @@ TEST(FileLayer, OpeningAMissingFileFails)
     EXPECT_EQ(_lclose(HFILE_ERROR), HFILE_ERROR);
 }
 
+// A handle that names no open file (one just closed, a free slot, a value
+// outside the table) fails every call, whatever the count, the one-byte
+// and empty transfers included.
+TEST(FileLayer, HandlesOfNoOpenFileFailEveryCall)
+{
+    HFILE closed = fileOpenMemory("abc", 3);
+    ASSERT_NE(closed, HFILE_ERROR);
+    char byte = 0;
+    ASSERT_EQ(_lread(closed, &byte, 1), 1u);
+    ASSERT_EQ(_lclose(closed), 0);
+    const HFILE handles[] = {closed, (HFILE)(closed + 100), 0, (HFILE)-2, (HFILE)30000};
+    for (HFILE handle : handles) {
+        SCOPED_TRACE(::testing::Message() << "handle " << handle);
+        char buffer[4] = {};
+        for (UINT count : {0u, 1u, 2u, 4u}) {
+            EXPECT_EQ(_lread(handle, buffer, count), (UINT)HFILE_ERROR) << "read of " << count;
+            EXPECT_EQ(_lwrite(handle, buffer, count), (UINT)HFILE_ERROR) << "write of " << count;
+        }
+        EXPECT_EQ(_llseek(handle, 0, 0), HFILE_ERROR);
+        EXPECT_EQ(_lclose(handle), HFILE_ERROR);
+    }
+}
+
 TEST(FileLayer, PositionFollowsEveryTransfer)
 {
     TempDir dir;
