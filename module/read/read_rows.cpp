@@ -3,14 +3,15 @@
 //
 // Reads the FormatInfo record and the row sizes, buffers and counters that
 // read start set; writes the chunk rectangle and pixelData of FormatParams.
+#include <string.h>
+
 #include "bmp/bmp_layout.h"
 #include "bmp/file_io.h"
 #include "bmp/format_info.h"
 #include "entry/handlers.h"
+#include "read/nibble_pairs.h"
 #include "read/rle_decode.h"
 #include "read/row_order.h"
-
-enum { NIBBLE_TO_GRAY = 17 };  // 0..15 onto 0..255
 
 static void seekToChunkOfTopDownFile(InstanceState* inst, const FormatInfo* info);
 static void readRow(InstanceState* inst, const FormatInfo* info, uint8_t* line);
@@ -130,17 +131,21 @@ static void readRawRow(InstanceState* inst, uint8_t* line)
 }
 
 // A packed 4-bit row through the scratch buffer, one pixel a byte into the
-// line, high nibble first. The line's values past the width come from the
-// row's padding. With no colour table (a record with colorsUsed 0) the
-// values become gray levels.
+// line, high nibble first, both pixels of a byte by one look-up. The
+// line's values past the width come from the row's padding. With no colour
+// table (a record with colorsUsed 0) the values become gray levels.
 static void expandRow4(InstanceState* inst, const FormatInfo* info, uint8_t* line)
 {
     readBlock(inst, inst->scratchPtr, inst->packedLineBytes);
-    uint8_t scale = info->colorsUsed == 0 ? (uint8_t)NIBBLE_TO_GRAY : (uint8_t)1;
+    const NibblePairs* pairs = nibblePairsOf(info);
+    const uint8_t* packed = inst->scratchPtr;
     int32_t packedBytes = inst->lineBytes / 2;
-    for (int32_t i = 0; i < packedBytes; ++i) {
-        uint8_t packed = inst->scratchPtr[i];
-        line[2 * i] = (uint8_t)((packed >> 4) * scale);
-        line[2 * i + 1] = (uint8_t)((packed & 15) * scale);
+    // Two bytes give four pixels, gathered for one store; lineBytes is a
+    // multiple of 4, so the row is whole pairs of bytes.
+    for (int32_t i = 0; i < packedBytes; i += 2) {
+        uint8_t pixels[4];
+        memcpy(pixels, pairs->pixels[packed[i]], 2);
+        memcpy(pixels + 2, pairs->pixels[packed[i + 1]], 2);
+        memcpy(line + 2 * i, pixels, 4);
     }
 }

@@ -221,6 +221,51 @@ TEST(ReadRows, FourBitRowsExpandToOnePixelAByte)
     read.finish();
 }
 
+// Every byte value expands to its two nibbles, high first: as palette
+// indices with the file's own colour table, as gray levels in steps of 17
+// for a record without one.
+TEST(ReadRows, FourBitRowsExpandEveryByteValue)
+{
+    std::vector<uint8_t> packedRow(256);
+    for (int value = 0; value < 256; ++value)
+        packedRow[(size_t)value] = (uint8_t)value;
+    for (uint32_t colorsUsed : {16u, 0u}) {
+        SCOPED_TRACE(::testing::Message() << "colorsUsed " << colorsUsed);
+        const int scale = colorsUsed == 0 ? 17 : 1;
+        std::vector<uint8_t> expected;
+        for (int value = 0; value < 256; ++value) {
+            expected.push_back((uint8_t)((value >> 4) * scale));
+            expected.push_back((uint8_t)((value & 15) * scale));
+        }
+        std::vector<uint8_t> file;
+        if (colorsUsed != 0) {
+            BmpSpec spec;
+            spec.bitCount = 4;
+            spec.width = 512;
+            spec.clrUsed = 16;
+            spec.palette = rampPalette(16);
+            spec.pixels.append(packedRow);
+            file = buildBmp(spec);
+        } else {
+            file = Bytes().text("XX").fill(118, 0xEE).append(packedRow);  // the row at offset 120
+        }
+        ReadSession read(file);
+        if (colorsUsed == 0) {
+            // A record the host holds: no colour table, so gray levels.
+            FormatInfo* info = read.host.makeFormatInfo();
+            info->width = 512;
+            info->height = 1;
+            info->bitCount = 4;
+            info->colorsUsed = 0;
+            info->bitsOffset = 120;
+        }
+        ASSERT_EQ(read.start(), RESULT_OK);
+        ASSERT_EQ(read.next(), RESULT_OK);
+        EXPECT_EQ(read.lineBytes(0, 512), expected);
+        read.finish();
+    }
+}
+
 TEST(ReadRows, ShortFileReportsErrReadAndStillCountsEveryRow)
 {
     // Three 8-bit rows of 4 bytes; the file ends after the first row and
