@@ -9,9 +9,8 @@
 #include <string.h>
 
 #include "bmp/format_info.h"
+#include "read/nibble_pairs.h"
 #include "read/rle_stream.h"
-
-enum { NIBBLE_TO_GRAY = 17 };  // 0..15 onto 0..255
 
 static void storeRun4(RleLine* row, uint8_t count, uint8_t value);
 static void storeAbsolute4(RleLine* row, uint8_t count);
@@ -20,8 +19,7 @@ void decodeRle4Row(InstanceState* inst, uint8_t* line)
 {
     // A record without a colour table (colorsUsed 0) takes the values as
     // gray levels, as the plain 4-bit rows do.
-    uint8_t scale = formatInfoOf(inst->params)->colorsUsed == 0 ? (uint8_t)NIBBLE_TO_GRAY : (uint8_t)1;
-    decodeRleRow(inst, line, scale, storeRun4, storeAbsolute4);
+    decodeRleRow(inst, line, nibblePairsOf(formatInfoOf(inst->params)), storeRun4, storeAbsolute4);
 }
 
 // The run's pixels repeat the pair high, low; eight of them make the
@@ -29,9 +27,8 @@ void decodeRle4Row(InstanceState* inst, uint8_t* line)
 // on a high nibble.
 static inline void storeRun4(RleLine* row, uint8_t count, uint8_t value)
 {
-    uint8_t pair[2] = {(uint8_t)((value >> 4) * row->scale), (uint8_t)((value & 15) * row->scale)};
     uint16_t pairBits;
-    memcpy(&pairBits, pair, 2);
+    memcpy(&pairBits, row->pairs->pixels[value], 2);
     storeRun(row, pairBits * (uint64_t)0x0001000100010001u, pixelsKept(row, count));
 }
 
@@ -44,11 +41,11 @@ static inline void storeAbsolute4(RleLine* row, uint8_t count)
     uint8_t* at = row->line + row->x;
     row->x += kept;
     for (int32_t i = 0; i < bytes; ++i) {
-        uint8_t packed = nextStreamByte(row);
-        if (2 * i < kept)
-            at[2 * i] = (uint8_t)((packed >> 4) * row->scale);
+        const uint8_t* pair = row->pairs->pixels[nextStreamByte(row)];
         if (2 * i + 1 < kept)
-            at[2 * i + 1] = (uint8_t)((packed & 15) * row->scale);
+            memcpy(at + 2 * i, pair, 2);
+        else if (2 * i < kept)
+            at[2 * i] = pair[0];
     }
     if (bytes % 2 != 0)
         (void)nextStreamByte(row);

@@ -11,7 +11,7 @@ static void storeAbsolute8(RleLine* row, uint8_t count);
 
 void decodeRle8Row(InstanceState* inst, uint8_t* line)
 {
-    decodeRleRow(inst, line, 1, storeRun8, storeAbsolute8);
+    decodeRleRow(inst, line, nullptr, storeRun8, storeAbsolute8);
 }
 
 static inline void storeRun8(RleLine* row, uint8_t count, uint8_t value)

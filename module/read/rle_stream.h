@@ -21,18 +21,19 @@
 #include "bmp/file_io.h"
 #include "bmp/format_info.h"
 #include "entry/instance_state.h"
+#include "read/nibble_pairs.h"
 
 // The line being decoded. Only the pixels left of the image width are
 // written, so the column never passes the width and always fits the
 // 16-bit column fields.
 struct RleLine {
     InstanceState* inst;
-    uint8_t* line;      // lineBytes bytes, cleared before decoding
-    int32_t x;          // column of the next pixel, 0 to limit
-    int32_t limit;      // pixels the line takes: the image width
-    int32_t lineBytes;  // bytes of the line, at least limit
-    uint8_t scale;      // each RLE4 value is stored times this: 1, or 17 for gray levels
-    bool ended;         // the file yielded no more bytes
+    uint8_t* line;             // lineBytes bytes, cleared before decoding
+    int32_t x;                 // column of the next pixel, 0 to limit
+    int32_t limit;             // pixels the line takes: the image width
+    int32_t lineBytes;         // bytes of the line, at least limit
+    const NibblePairs* pairs;  // RLE4: the two pixels of each packed byte
+    bool ended;                // the file yielded no more bytes
 };
 
 // An encoded run: count pixels made from value.
@@ -103,7 +104,7 @@ inline void storeRun(RleLine* row, uint64_t pattern, int32_t kept)
 // own static procedures, so that a decoder's loop calls its runs directly
 // and keeps the row in registers: the stream costs a call a byte, and
 // little else may.
-static inline void decodeRleRow(InstanceState* inst, uint8_t* line, uint8_t scale, RleRunProc run,
+static inline void decodeRleRow(InstanceState* inst, uint8_t* line, const NibblePairs* pairs, RleRunProc run,
                                 RleAbsoluteProc absolute)
 {
     if (!startRleRow(inst, line))
@@ -116,7 +117,7 @@ static inline void decodeRleRow(InstanceState* inst, uint8_t* line, uint8_t scal
     row.x = inst->rleResumeX;
     row.limit = info->width < inst->lineBytes ? info->width : inst->lineBytes;
     row.lineBytes = inst->lineBytes;
-    row.scale = scale;
+    row.pairs = pairs;
     row.ended = false;
     inst->rleResumeX = 0;
     inst->rleResumeRow = (int16_t)(inst->rleRow + 1);
