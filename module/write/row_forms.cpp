@@ -11,27 +11,42 @@
 #include "write/rle_encode.h"
 
 static uint8_t fillIndexOf(const InstanceState* inst);
+static uint8_t fourBitValueOf(uint8_t pixel, bool gray, uint8_t fill);
+static inline uint64_t loadEightPixels(const uint8_t* pixels);
+static uint64_t substituteFill(uint64_t pixels, uint8_t fill);
+static uint32_t packEightNibbles(uint64_t nibbles);
+static void storeEightBytes(uint8_t* bytes, uint64_t value);
+
+const uint64_t LOW_NIBBLES = 0x0F0F0F0F0F0F0F0Fu;
+const uint64_t EVERY_BYTE = 0x0101010101010101u;
 
 void packRow4(const InstanceState* inst, const FormatInfo* info, const uint8_t* row, uint8_t* packed)
 {
     const bool gray = inst->params->colorMode == MODE_GRAY;
     const uint8_t fill = fillIndexOf(inst);
     const int32_t width = info->width;
+    int32_t x = 0;
     int32_t out = 0;
-    for (int32_t x = 0; x < width; x += 2) {
-        uint8_t left = row[x];
+    // Sixteen pixels at a time as two 64-bit words, pixel i in bits 8i to
+    // 8i+7 (the byte order of the code, not of the machine's), packed into
+    // one word of eight bytes.
+    for (; x + 16 <= width; x += 16, out += 8) {
+        uint64_t first = loadEightPixels(row + x);
+        uint64_t second = loadEightPixels(row + x + 8);
+        if (gray) {
+            first = (first >> 4) & LOW_NIBBLES;
+            second = (second >> 4) & LOW_NIBBLES;
+        } else {
+            first = substituteFill(first, fill);
+            second = substituteFill(second, fill);
+        }
+        storeEightBytes(packed + out, packEightNibbles(first) | (uint64_t)packEightNibbles(second) << 32);
+    }
+    for (; x < width; x += 2) {
+        uint8_t left = fourBitValueOf(row[x], gray, fill);
         // The last pixel of an odd width has no partner in the row; only
         // the width's pixels are read, never the line's padding.
-        uint8_t right = x + 1 < width ? row[x + 1] : 0;
-        if (gray) {
-            left = (uint8_t)(left >> 4);
-            right = (uint8_t)(right >> 4);
-        } else {
-            if (left >= 16)
-                left = fill;
-            if (right >= 16)
-                right = fill;
-        }
+        uint8_t right = x + 1 < width ? fourBitValueOf(row[x + 1], gray, fill) : 0;
         packed[out++] = (uint8_t)(left << 4 | right);
     }
     // The nibbles after the last pixel carry no image data; they are index
@@ -63,4 +78,56 @@ uint16_t encodeCompressedRow(InstanceState* inst, const FormatInfo* info, uint8_
 static uint8_t fillIndexOf(const InstanceState* inst)
 {
     return inst->firstBlack >= 0 && inst->firstBlack < 16 ? (uint8_t)inst->firstBlack : (uint8_t)0;
+}
+
+// A pixel of a 4-bit row as its nibble: a gray level's high nibble, the
+// gray table's 16 levels; an index as it is, or the fill when it is 16 or
+// more.
+static uint8_t fourBitValueOf(uint8_t pixel, bool gray, uint8_t fill)
+{
+    if (gray)
+        return (uint8_t)(pixel >> 4);
+    return pixel < 16 ? pixel : fill;
+}
+
+// Compilers make one load of the eight shifts on a little-endian machine.
+static inline uint64_t loadEightPixels(const uint8_t* pixels)
+{
+    return (uint64_t)pixels[0] | (uint64_t)pixels[1] << 8 | (uint64_t)pixels[2] << 16 |
+           (uint64_t)pixels[3] << 24 | (uint64_t)pixels[4] << 32 | (uint64_t)pixels[5] << 40 |
+           (uint64_t)pixels[6] << 48 | (uint64_t)pixels[7] << 56;
+}
+
+// fourBitValueOf for eight indices at once: every byte of 16 or more
+// becomes the fill, without a branch.
+static uint64_t substituteFill(uint64_t pixels, uint8_t fill)
+{
+    // 0x80 in each byte whose high nibble is not 0: adding 0x7F to that
+    // nibble, moved down, carries into bit 7 and never out of the byte.
+    uint64_t tooLarge = (((pixels >> 4) & LOW_NIBBLES) + 0x7F * EVERY_BYTE) & 0x80 * EVERY_BYTE;
+    uint64_t mask = (tooLarge >> 7) * 0xFF;
+    return (pixels & ~mask) | (fill * EVERY_BYTE & mask);
+}
+
+// Eight nibbles, one a byte, into four bytes of two, the even pixel high:
+// each pair first meets in the low byte of its 16 bits, then the pairs
+// close up.
+static uint32_t packEightNibbles(uint64_t nibbles)
+{
+    uint64_t pairs = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FFu;
+    pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFu;
+    return (uint32_t)(pairs | pairs >> 16);
+}
+
+// And one store of these eight.
+static void storeEightBytes(uint8_t* bytes, uint64_t value)
+{
+    bytes[0] = (uint8_t)value;
+    bytes[1] = (uint8_t)(value >> 8);
+    bytes[2] = (uint8_t)(value >> 16);
+    bytes[3] = (uint8_t)(value >> 24);
+    bytes[4] = (uint8_t)(value >> 32);
+    bytes[5] = (uint8_t)(value >> 40);
+    bytes[6] = (uint8_t)(value >> 48);
+    bytes[7] = (uint8_t)(value >> 56);
 }

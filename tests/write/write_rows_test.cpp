@@ -121,6 +121,49 @@ TEST(RowWriting, FourBitGrayRowsKeepTheHighNibble)
     EXPECT_EQ(compressed.report.estimate, 118 + 6);
 }
 
+// Every pixel value at widths that end on and off the groups the packing
+// takes at once: an index of 16 or more becomes the first black entry
+// (here 5), a gray level keeps its high nibble, the nibble after an odd
+// width and the row's padding are 0.
+TEST(RowWriting, FourBitRowsOfEveryValueAtManyWidths)
+{
+    const int32_t widths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 100, 512, 515};
+    for (int16_t mode : {MODE_INDEXED, MODE_GRAY}) {
+        for (int32_t width : widths) {
+            SCOPED_TRACE(::testing::Message() << (mode == MODE_GRAY ? "gray" : "indexed") << ", width " << width);
+            const int32_t height = 2;
+            zq::Image image = zq::makeImage(mode, width, height);
+            if (mode == MODE_INDEXED) {
+                setTestPalette(image, 16, 3);
+                image.red[0] = 10;  // entry 0 is not black, so the fill shows
+                image.red[5] = image.green[5] = image.blue[5] = 0;
+            }
+            auto pixel = [](int32_t x, int32_t y) { return (uint8_t)(x * 37 + y * 101 + 3); };
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    image.row(y)[x] = pixel(x, y);
+            SaveRun run = saveWithChoice(image, {false, 4, false});
+            ASSERT_EQ(run.report.result, RESULT_OK);
+
+            const size_t rowBytes = (size_t)(((width * 4 + 31) >> 3) & ~3);
+            const size_t bitsAt = u32At(run.file, 10);
+            ASSERT_GE(run.file.size(), bitsAt + rowBytes * height);
+            for (int32_t y = 0; y < height; ++y) {
+                std::vector<uint8_t> expected(rowBytes, 0);
+                for (int32_t x = 0; x < width; ++x) {
+                    uint8_t value = pixel(x, y);
+                    uint8_t nibble = mode == MODE_GRAY ? (uint8_t)(value >> 4) : value < 16 ? value : 5;
+                    expected[(size_t)x / 2] |= (uint8_t)(x % 2 == 0 ? nibble << 4 : nibble);
+                }
+                size_t fileRow = bitsAt + rowBytes * (size_t)(height - 1 - y);
+                EXPECT_EQ(std::vector<uint8_t>(run.file.begin() + fileRow, run.file.begin() + fileRow + rowBytes),
+                          expected)
+                    << "image row " << y;
+            }
+        }
+    }
+}
+
 TEST(RowWriting, FinishPadsToFourBytesAndStatesTheLength)
 {
     // 24 bits, one pixel wide: rows of 4 bytes end at 54 + 4h, 2 short of
