@@ -7,6 +7,10 @@
 
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bmp/bmp_layout.h"
 #include "write/rle_encode.h"
 
@@ -16,6 +20,10 @@ static inline uint64_t loadEightPixels(const uint8_t* pixels);
 static uint64_t substituteFill(uint64_t pixels, uint8_t fill);
 static uint32_t packEightNibbles(uint64_t nibbles);
 static void storeEightBytes(uint8_t* bytes, uint64_t value);
+
+#if defined(__SSE2__)
+static int32_t packGroupsOf32(const uint8_t* row, int32_t width, bool gray, uint8_t fill, uint8_t* packed);
+#endif
 
 const uint64_t LOW_NIBBLES = 0x0F0F0F0F0F0F0F0Fu;
 const uint64_t EVERY_BYTE = 0x0101010101010101u;
@@ -27,6 +35,10 @@ void packRow4(const InstanceState* inst, const FormatInfo* info, const uint8_t* 
     const int32_t width = info->width;
     int32_t x = 0;
     int32_t out = 0;
+#if defined(__SSE2__)
+    x = packGroupsOf32(row, width, gray, fill, packed);
+    out = x / 2;
+#endif
     // Sixteen pixels at a time as two 64-bit words, pixel i in bits 8i to
     // 8i+7 (the byte order of the code, not of the machine's), packed into
     // one word of eight bytes.
@@ -131,3 +143,36 @@ static void storeEightBytes(uint8_t* bytes, uint64_t value)
     bytes[6] = (uint8_t)(value >> 48);
     bytes[7] = (uint8_t)(value >> 56);
 }
+
+#if defined(__SSE2__)
+// Where the processor has 16-byte registers, 32 pixels at a time: the same
+// substitution and packing as for the words, two pixels a 16-bit lane,
+// closed up by a saturating pack that meets no value above 255. Returns
+// the pixels packed, a multiple of 32.
+static int32_t packGroupsOf32(const uint8_t* row, int32_t width, bool gray, uint8_t fill, uint8_t* packed)
+{
+    const __m128i lowNibbles = _mm_set1_epi8(0x0F);
+    const __m128i highNibbles = _mm_set1_epi8((char)0xF0);
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i fills = _mm_set1_epi8((char)fill);
+    const __m128i zero = _mm_setzero_si128();
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32) {
+        __m128i halves[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i pixels = _mm_loadu_si128((const __m128i*)(row + x + 16 * half));
+            if (gray) {
+                pixels = _mm_and_si128(_mm_srli_epi16(pixels, 4), lowNibbles);
+            } else {
+                __m128i small = _mm_cmpeq_epi8(_mm_and_si128(pixels, highNibbles), zero);
+                pixels = _mm_or_si128(_mm_and_si128(small, pixels), _mm_andnot_si128(small, fills));
+            }
+            // Lane j: pixel 2j in its low byte, 2j+1 in its high byte.
+            __m128i pairs = _mm_or_si128(_mm_slli_epi16(pixels, 4), _mm_srli_epi16(pixels, 8));
+            halves[half] = _mm_and_si128(pairs, lowBytes);
+        }
+        _mm_storeu_si128((__m128i*)(packed + x / 2), _mm_packus_epi16(halves[0], halves[1]));
+    }
+    return x;
+}
+#endif
