@@ -5,6 +5,10 @@
 // read start set; writes the chunk rectangle and pixelData of FormatParams.
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bmp/bmp_layout.h"
 #include "bmp/file_io.h"
 #include "bmp/format_info.h"
@@ -17,6 +21,9 @@ static void seekToChunkOfTopDownFile(InstanceState* inst, const FormatInfo* info
 static void readRow(InstanceState* inst, const FormatInfo* info, uint8_t* line);
 static void readRawRow(InstanceState* inst, uint8_t* line);
 static void expandRow4(InstanceState* inst, const FormatInfo* info, uint8_t* line);
+#if defined(__SSE2__)
+static int32_t expandGroupsOf16(const uint8_t* packed, int32_t packedBytes, bool gray, uint8_t* line);
+#endif
 
 void onReadContinue(InstanceState* inst)
 {
@@ -140,12 +147,42 @@ static void expandRow4(InstanceState* inst, const FormatInfo* info, uint8_t* lin
     const NibblePairs* pairs = nibblePairsOf(info);
     const uint8_t* packed = inst->scratchPtr;
     int32_t packedBytes = inst->lineBytes / 2;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    i = expandGroupsOf16(packed, packedBytes, pairs == &GRAY_NIBBLE_PAIRS, line);
+#endif
     // Two bytes give four pixels, gathered for one store; lineBytes is a
     // multiple of 4, so the row is whole pairs of bytes.
-    for (int32_t i = 0; i < packedBytes; i += 2) {
+    for (; i < packedBytes; i += 2) {
         uint8_t pixels[4];
         memcpy(pixels, pairs->pixels[packed[i]], 2);
         memcpy(pixels + 2, pairs->pixels[packed[i + 1]], 2);
         memcpy(line + 2 * i, pixels, 4);
     }
 }
+
+#if defined(__SSE2__)
+// Where the processor has 16-byte registers, 16 packed bytes at a time:
+// the high and the low nibbles apart, then interleaved high first; gray
+// levels are v * 17, that is v << 4 | v, which stays within each byte.
+// Returns the packed bytes expanded, a multiple of 16.
+static int32_t expandGroupsOf16(const uint8_t* packed, int32_t packedBytes, bool gray, uint8_t* line)
+{
+    const __m128i lowNibbles = _mm_set1_epi8(0x0F);
+    int32_t i = 0;
+    for (; i + 16 <= packedBytes; i += 16) {
+        __m128i bytes = _mm_loadu_si128((const __m128i*)(packed + i));
+        __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), lowNibbles);
+        __m128i low = _mm_and_si128(bytes, lowNibbles);
+        __m128i first = _mm_unpacklo_epi8(high, low);
+        __m128i second = _mm_unpackhi_epi8(high, low);
+        if (gray) {
+            first = _mm_or_si128(_mm_slli_epi16(first, 4), first);
+            second = _mm_or_si128(_mm_slli_epi16(second, 4), second);
+        }
+        _mm_storeu_si128((__m128i*)(line + 2 * i), first);
+        _mm_storeu_si128((__m128i*)(line + 2 * i + 16), second);
+    }
+    return i;
+}
+#endif

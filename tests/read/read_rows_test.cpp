@@ -223,45 +223,56 @@ TEST(ReadRows, FourBitRowsExpandToOnePixelAByte)
 
 // Every byte value expands to its two nibbles, high first: as palette
 // indices with the file's own colour table, as gray levels in steps of 17
-// for a record without one.
+// for a record without one. Rows of 60 pixels expand 30 bytes: a group of
+// 16 bytes the expansion takes at once, then 14 it takes pair by pair; over
+// 19 rows every value comes in both parts.
 TEST(ReadRows, FourBitRowsExpandEveryByteValue)
 {
-    std::vector<uint8_t> packedRow(256);
-    for (int value = 0; value < 256; ++value)
-        packedRow[(size_t)value] = (uint8_t)value;
+    const int32_t width = 60, height = 19;
+    const int32_t fileRowBytes = 32;  // 30 bytes of pixels, 2 of padding
+    auto packedByte = [](int32_t fileRow, int32_t j) {
+        return (uint8_t)(j < 16 ? fileRow * 16 + j : fileRow * 14 + j - 16);
+    };
+    std::vector<uint8_t> pixels;
+    for (int32_t fileRow = 0; fileRow < height; ++fileRow)
+        for (int32_t j = 0; j < fileRowBytes; ++j)
+            pixels.push_back(packedByte(fileRow, j));
     for (uint32_t colorsUsed : {16u, 0u}) {
         SCOPED_TRACE(::testing::Message() << "colorsUsed " << colorsUsed);
         const int scale = colorsUsed == 0 ? 17 : 1;
-        std::vector<uint8_t> expected;
-        for (int value = 0; value < 256; ++value) {
-            expected.push_back((uint8_t)((value >> 4) * scale));
-            expected.push_back((uint8_t)((value & 15) * scale));
-        }
         std::vector<uint8_t> file;
         if (colorsUsed != 0) {
             BmpSpec spec;
             spec.bitCount = 4;
-            spec.width = 512;
+            spec.width = width;
+            spec.height = height;
             spec.clrUsed = 16;
             spec.palette = rampPalette(16);
-            spec.pixels.append(packedRow);
+            spec.pixels.append(pixels);
             file = buildBmp(spec);
         } else {
-            file = Bytes().text("XX").fill(118, 0xEE).append(packedRow);  // the row at offset 120
+            file = Bytes().text("XX").fill(118, 0xEE).append(pixels);  // the rows at offset 120
         }
         ReadSession read(file);
         if (colorsUsed == 0) {
             // A record the host holds: no colour table, so gray levels.
             FormatInfo* info = read.host.makeFormatInfo();
-            info->width = 512;
-            info->height = 1;
+            info->width = width;
+            info->height = height;
             info->bitCount = 4;
             info->colorsUsed = 0;
             info->bitsOffset = 120;
         }
         ASSERT_EQ(read.start(), RESULT_OK);
         ASSERT_EQ(read.next(), RESULT_OK);
-        EXPECT_EQ(read.lineBytes(0, 512), expected);
+        for (int32_t fileRow = 0; fileRow < height; ++fileRow) {
+            std::vector<uint8_t> expected;
+            for (int32_t j = 0; j < width / 2; ++j) {
+                expected.push_back((uint8_t)((packedByte(fileRow, j) >> 4) * scale));
+                expected.push_back((uint8_t)((packedByte(fileRow, j) & 15) * scale));
+            }
+            EXPECT_EQ(read.lineBytes(height - 1 - fileRow, width), expected) << "file row " << fileRow;
+        }
         read.finish();
     }
 }
