@@ -48,17 +48,24 @@ namespace {
 constexpr size_t DEFAULT_CACHE_BYTES = 256 * 1024;
 
 struct OpenFile {
+    // The logical position, kept as the address it has in the cache's
+    // address space: cache + (position - start), in unsigned arithmetic so
+    // that any position has one. Inside the window it is the address of
+    // the byte at the position, which is all the one-byte read needs;
+    // positionOf() and setPosition() convert, and whatever moves start or
+    // the cache keeps the position through them.
+    uintptr_t cursor = 0;
     // What the quick paths of _lread and _lwrite may do without a look at
-    // anything else: read below quickReadEnd (at most length), and write
-    // on at the end of the dirty bytes below quickWriteEnd (at most
+    // anything else: read from the cursor up to readLimit (the end of the
+    // window's bytes, or 0 while the position is outside the window), and
+    // write on at the end of the dirty bytes below quickWriteEnd (at most
     // capacity). Each is 0 while budgets, the handle's mode or a missing
     // cache send transfers the long way; settle() recomputes them.
-    size_t quickReadEnd = 0;
+    uintptr_t readLimit = 0;
     size_t quickWriteEnd = 0;
     int descriptor = -1;
     bool readable = true;
     bool writable = true;
-    int64_t position = 0;
     FileFaults faults{-1, -1, -1};
     FileStats stats{};
     bool lostWrites = false;  // a flush failed since the handle was opened
@@ -122,6 +129,21 @@ HFILE adopt(int descriptor)
     return HFILE_ERROR;
 }
 
+uintptr_t cacheAddress(const OpenFile& open)
+{
+    return (uintptr_t)open.cache.get();
+}
+
+int64_t positionOf(const OpenFile& open)
+{
+    return open.start + (int64_t)(open.cursor - cacheAddress(open));
+}
+
+void setPosition(OpenFile& open, int64_t position)
+{
+    open.cursor = cacheAddress(open) + (uintptr_t)(position - open.start);
+}
+
 // Cuts a transfer to what the fault budget still allows.
 size_t allowedBytes(int64_t* budget, size_t wanted)
 {
@@ -139,7 +161,7 @@ bool isDirty(const OpenFile& open)
 
 void emptyWindow(OpenFile& open)
 {
-    open.quickReadEnd = 0;
+    open.readLimit = 0;
     open.length = 0;
     open.dirtyFrom = open.dirtyTo = 0;
 }
@@ -198,14 +220,21 @@ bool flush(OpenFile& open)
 void settle(OpenFile& open)
 {
     bool cached = open.cache != nullptr;
-    open.quickReadEnd = cached && open.readable && open.faults.readBudget < 0 ? open.length : 0;
+    // The one-byte read only moves the cursor up, so a cursor at or after
+    // the window's first byte stays inside it up to the limit.
+    bool inWindow = open.cursor >= cacheAddress(open) && open.cursor < cacheAddress(open) + open.length;
+    bool quickReads = cached && open.readable && open.faults.readBudget < 0 && inWindow;
+    open.readLimit = quickReads ? cacheAddress(open) + open.length : 0;
     open.quickWriteEnd = cached && open.writable && open.faults.writeBudget < 0 ? open.capacity : 0;
 }
 
 bool ensureCache(OpenFile& open)
 {
-    if (!open.cache)
+    if (!open.cache) {
+        int64_t position = positionOf(open);
         open.cache.reset(new (std::nothrow) char[open.capacity]);
+        setPosition(open, position);
+    }
     return open.cache != nullptr;
 }
 
@@ -221,11 +250,13 @@ size_t directReadBytes(const OpenFile& open)
     return open.capacity;
 }
 
-UINT readCached(OpenFile& open, char* buffer, size_t wanted)
+// Reads at position and returns the bytes read or TRANSFER_ERROR; the
+// window may move under the cursor, which the caller sets afterwards.
+UINT readCachedAt(OpenFile& open, char* buffer, size_t wanted, int64_t position)
 {
     size_t done = 0;
     while (done < wanted) {
-        int64_t at = open.position + (int64_t)done;
+        int64_t at = position + (int64_t)done;
         if (windowHolds(open, at)) {
             size_t offset = (size_t)(at - open.start);
             size_t count = open.length - offset < wanted - done ? open.length - offset : wanted - done;
@@ -258,8 +289,15 @@ UINT readCached(OpenFile& open, char* buffer, size_t wanted)
         if (got == 0)
             break;  // the end of the file
     }
-    open.position += (int64_t)done;
     return (UINT)done;
+}
+
+UINT readCached(OpenFile& open, char* buffer, size_t wanted)
+{
+    int64_t position = positionOf(open);
+    UINT got = readCachedAt(open, buffer, wanted, position);
+    setPosition(open, got == TRANSFER_ERROR ? position : position + (int64_t)got);
+    return got;
 }
 
 // Puts bytes into the window at offset, as one dirty range: the clean
@@ -285,10 +323,10 @@ void putInWindow(OpenFile& open, size_t offset, const char* bytes, size_t count)
 // file written from the start goes to the disk in whole windows at
 // multiples of the window's size; what remains of a large write after
 // that goes straight out. The call's bytes that a failed flush took with
-// it do not count as written.
-UINT writeCached(OpenFile& open, const char* buffer, size_t wanted)
+// it do not count as written. As with readCachedAt, the caller sets the
+// cursor after the call.
+UINT writeCachedAt(OpenFile& open, const char* buffer, size_t wanted, int64_t at)
 {
-    int64_t at = open.position;
     bool continuesWindow = at >= open.start && at <= open.start + (int64_t)open.length;
     if (!continuesWindow) {
         if (!flush(open))
@@ -319,8 +357,15 @@ UINT writeCached(OpenFile& open, const char* buffer, size_t wanted)
         putInWindow(open, offset, buffer + done, count);
         done += count;
     }
-    open.position += (int64_t)done;
     return (UINT)done;
+}
+
+UINT writeCached(OpenFile& open, const char* buffer, size_t wanted)
+{
+    int64_t position = positionOf(open);
+    UINT put = writeCachedAt(open, buffer, wanted, position);
+    setPosition(open, position + (int64_t)put);
+    return put;
 }
 
 // Fields and RLE bytes are a few bytes long: for them a loop beats a call
@@ -352,13 +397,13 @@ __attribute__((noinline)) UINT writeSlowly(OpenFile& open, const char* buffer, U
 
 // What _lread leaves after its one-byte path: fields of a few bytes inside
 // the window, then everything else. A free slot ends here.
-__attribute__((noinline)) UINT readShortOrSlowly(OpenFile& open, char* buffer, UINT count, uint64_t offset)
+__attribute__((noinline)) UINT readShortOrSlowly(OpenFile& open, char* buffer, UINT count)
 {
     if (&open == &noFile)
         return TRANSFER_ERROR;
-    if (count <= QUICK_BYTES && count <= open.quickReadEnd && offset <= open.quickReadEnd - count) {
-        copySmall(buffer, open.cache.get() + offset, count);
-        open.position += count;
+    if (count <= QUICK_BYTES && open.cursor < open.readLimit && count <= open.readLimit - open.cursor) {
+        copySmall(buffer, (const char*)open.cursor, count);
+        open.cursor += count;
         return count;
     }
     return readSlowly(open, buffer, count);
@@ -373,10 +418,11 @@ UINT readTheLongWay(OpenFile& open, char* buffer, UINT count)
         // Straight to the descriptor, with what is pending written first.
         if (!flush(open))
             return TRANSFER_ERROR;
-        int64_t got = readAt(open, buffer, wanted, open.position);
+        int64_t position = positionOf(open);
+        int64_t got = readAt(open, buffer, wanted, position);
         if (got < 0)
             return TRANSFER_ERROR;
-        open.position += got;
+        setPosition(open, position + got);
         return (UINT)got;
     }
     return readCached(open, buffer, wanted);
@@ -392,8 +438,9 @@ UINT writeTheLongWay(OpenFile& open, const char* buffer, UINT count)
         if (!flush(open))
             return 0;
         emptyWindow(open);
-        size_t put = writeAt(open, buffer, wanted, open.position);
-        open.position += (int64_t)put;
+        int64_t position = positionOf(open);
+        size_t put = writeAt(open, buffer, wanted, position);
+        setPosition(open, position + (int64_t)put);
         return (UINT)put;
     }
     return writeCached(open, buffer, wanted);
@@ -442,7 +489,7 @@ LONG _llseek(HFILE file, LONG offset, int origin)
 
     int64_t base = 0;
     if (origin == 1) {
-        base = open->position;
+        base = positionOf(*open);
     } else if (origin == 2) {
         // The length on disk is the length only once pending writes are there.
         if (!flush(*open))
@@ -462,7 +509,7 @@ LONG _llseek(HFILE file, LONG offset, int origin)
     bool staysInWindow = target >= open->start && target <= open->start + (int64_t)open->length;
     if (!staysInWindow && !flush(*open))
         return HFILE_ERROR;
-    open->position = target;
+    setPosition(*open, target);
     settle(*open);
     return (LONG)target;
 }
@@ -473,18 +520,19 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count)
     if (index >= MAX_FILES) [[unlikely]]
         return TRANSFER_ERROR;
     OpenFile* open = files[index].load(std::memory_order_acquire);
-    // An RLE byte inside the window: the path falls straight through, and
-    // the position is stored from the value already loaded, not reloaded
-    // after the byte store (which may alias it as far as the compiler
-    // knows).
-    int64_t position = open->position;
-    uint64_t offset = (uint64_t)(position - open->start);
-    if (count == 1 && offset < open->quickReadEnd) [[likely]] {
-        *(char*)buffer = open->cache[offset];
-        open->position = position + 1;
+    // An RLE byte inside the window: the byte at the cursor, and the cursor
+    // one on, falling straight through. The new cursor goes out before the
+    // byte, which measured faster here than the other order, and the
+    // compiler need not reload it after a byte store that may alias it as
+    // far as it knows.
+    uintptr_t cursor = open->cursor;
+    if (count == 1 && cursor < open->readLimit) [[likely]] {
+        char byte = *(const char*)cursor;
+        open->cursor = cursor + 1;
+        *(char*)buffer = byte;
         return 1;
     }
-    return readShortOrSlowly(*open, (char*)buffer, count, offset);
+    return readShortOrSlowly(*open, (char*)buffer, count);
 }
 
 UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
@@ -494,7 +542,7 @@ UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
         return TRANSFER_ERROR;
     // A field, an RLE unit or an absolute run right after the bytes
     // gathered so far, with room for it.
-    uint64_t offset = (uint64_t)(open->position - open->start);
+    uint64_t offset = (uint64_t)(open->cursor - cacheAddress(*open));
     if (offset == open->dirtyTo && offset + count <= open->quickWriteEnd) {
         if (count <= QUICK_BYTES)
             copySmall(open->cache.get() + offset, buffer, count);
@@ -503,7 +551,7 @@ UINT _lwrite(HFILE file, LPCCH buffer, UINT count)
         open->dirtyTo = offset + count;
         if (open->dirtyTo > open->length)
             open->length = open->dirtyTo;
-        open->position += count;
+        open->cursor += count;
         return count;
     }
     return writeSlowly(*open, buffer, count);
@@ -541,7 +589,9 @@ BOOL fileSetCacheSize(HFILE file, size_t bytes)
     if (!open || !flush(*open))
         return FALSE;
     emptyWindow(*open);
+    int64_t position = positionOf(*open);
     open->cache.reset();
+    setPosition(*open, position);
     open->capacity = bytes;
     settle(*open);
     return TRUE;
