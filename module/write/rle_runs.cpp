@@ -13,12 +13,18 @@
 // write is set.
 #include "write/rle_runs.h"
 
+#include <bit>
+
 #include "bmp/bmp_layout.h"
 #include "write/rle_cursor.h"
 
 static uint16_t emitStretch(InstanceState* inst, const uint8_t* q, int32_t rest, const RunLimits* limits,
                             uint8_t write, int32_t* advance);
 static uint16_t emitAbsoluteOfThree(InstanceState* inst, uint8_t write, uint8_t count, const uint8_t* q);
+static int32_t firstRunOfFour(const uint8_t* q, int32_t window);
+static uint64_t loadEightUnits(const uint8_t* units);
+
+const uint64_t EVERY_BYTE = 0x0101010101010101u;
 
 uint16_t emitRuns(InstanceState* inst, const uint8_t* units, int32_t unitCount, const RunLimits* limits,
                   uint8_t write)
@@ -72,13 +78,7 @@ static uint16_t emitStretch(InstanceState* inst, const uint8_t* q, int32_t rest,
 {
     const int32_t scale = limits->pixelsPerUnit;
     const int32_t window = rest < limits->windowMax ? rest : limits->windowMax;
-    int32_t k = window;
-    for (int32_t j = 1; j <= window - 5; ++j) {
-        if (q[j] == q[j + 1] && q[j] == q[j + 2] && q[j] == q[j + 3]) {
-            k = j;
-            break;
-        }
-    }
+    int32_t k = firstRunOfFour(q, window);
     if (k > limits->runMax)
         k = limits->runMax;
     *advance = k;
@@ -99,4 +99,40 @@ static uint16_t emitAbsoluteOfThree(InstanceState* inst, uint8_t write, uint8_t 
     uint16_t bytes = emitPair(inst, write, RLE_ESCAPE, count);
     bytes = (uint16_t)(bytes + emitPair(inst, write, q[0], q[1]));
     return (uint16_t)(bytes + emitPair(inst, write, q[2], 0));
+}
+
+// The first j from 1 to window - 5 where four equal units begin; window
+// when there is none. Most
+// stretches are long, so eight places are tried at once: in the XOR of
+// the eight units from j with the eight from j + 1, j + 2 and j + 3, a byte
+// is 0 exactly where four equal units begin.
+static int32_t firstRunOfFour(const uint8_t* q, int32_t window)
+{
+    int32_t j = 1;
+    // The loads reach unit j + 10, no further than the scan below would,
+    // and every j they try is one the scan would try.
+    for (; j + 10 <= window - 2; j += 8) {
+        uint64_t units = loadEightUnits(q + j);
+        uint64_t differ = (units ^ loadEightUnits(q + j + 1)) | (units ^ loadEightUnits(q + j + 2)) |
+                          (units ^ loadEightUnits(q + j + 3));
+        // Bit 7 of each byte that is 0, and of no other: the sum cannot
+        // carry out of a byte, and the OR keeps the bytes with bit 7 set.
+        uint64_t zero = ~(((differ & 0x7F * EVERY_BYTE) + 0x7F * EVERY_BYTE) | differ | 0x7F * EVERY_BYTE);
+        if (zero != 0)
+            return j + std::countr_zero(zero) / 8;
+    }
+    for (; j <= window - 5; ++j) {
+        if (q[j] == q[j + 1] && q[j] == q[j + 2] && q[j] == q[j + 3])
+            return j;
+    }
+    return window;
+}
+
+// Unit i in bits 8i to 8i+7, which compilers make one load on a
+// little-endian machine.
+static uint64_t loadEightUnits(const uint8_t* units)
+{
+    return (uint64_t)units[0] | (uint64_t)units[1] << 8 | (uint64_t)units[2] << 16 | (uint64_t)units[3] << 24 |
+           (uint64_t)units[4] << 32 | (uint64_t)units[5] << 40 | (uint64_t)units[6] << 48 |
+           (uint64_t)units[7] << 56;
 }

@@ -98,6 +98,30 @@ std::vector<EncoderCase> rle8Cases()
     windowBytes.u8(4).u8(9).u8(0).u8(4).u8(3).u8(4).u8(3).u8(4);
     cases.push_back({"a run of four beginning 254 bytes on is split off", 262, {windowEdge}, {windowBytes}});
 
+    // A stretch of unlike pixels ends where four equal ones begin, at
+    // every length up to 40, so the search for the four meets them at
+    // every place of the groups it looks at together.
+    for (int unlike = 1; unlike <= 40; ++unlike) {
+        PixelRow row;
+        for (int i = 0; i < unlike; ++i)
+            row.push_back((uint8_t)(1 + i % 2));
+        row.insert(row.end(), {9, 9, 9, 9, 3});
+        Bytes bytes;
+        if (unlike <= 2) {
+            for (int i = 0; i < unlike; ++i)
+                bytes.u8(1).u8(row[i]);
+        } else {
+            bytes.u8(0).u8(unlike);
+            for (int i = 0; i < unlike; ++i)
+                bytes.u8(row[i]);
+            if (unlike % 2 != 0)
+                bytes.u8(0);
+        }
+        bytes.u8(4).u8(9).u8(1).u8(3);
+        cases.push_back({"four equal after " + std::to_string(unlike) + " unlike", (int32_t)row.size(), {row},
+                         {bytes}});
+    }
+
     PixelRow three(10, 0);
     three[0] = three[1] = three[2] = 3;
     PixelRow six(10, 0);
