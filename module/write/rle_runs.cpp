@@ -22,7 +22,7 @@ static uint16_t emitStretch(InstanceState* inst, const uint8_t* q, int32_t rest,
                             uint8_t write, int32_t* advance);
 static uint16_t emitAbsoluteOfThree(InstanceState* inst, uint8_t write, uint8_t count, const uint8_t* q);
 static int32_t firstRunOfFour(const uint8_t* q, int32_t window);
-static uint64_t loadEightUnits(const uint8_t* units);
+static inline uint64_t loadEightUnits(const uint8_t* units);
 
 const uint64_t EVERY_BYTE = 0x0101010101010101u;
 
@@ -130,7 +130,7 @@ static int32_t firstRunOfFour(const uint8_t* q, int32_t window)
 
 // Unit i in bits 8i to 8i+7, which compilers make one load on a
 // little-endian machine.
-static uint64_t loadEightUnits(const uint8_t* units)
+static inline uint64_t loadEightUnits(const uint8_t* units)
 {
     return (uint64_t)units[0] | (uint64_t)units[1] << 8 | (uint64_t)units[2] << 16 | (uint64_t)units[3] << 24 |
            (uint64_t)units[4] << 32 | (uint64_t)units[5] << 40 | (uint64_t)units[6] << 48 |
