@@ -22,6 +22,7 @@ static uint16_t emitStretch(InstanceState* inst, const uint8_t* q, int32_t rest,
                             uint8_t write, int32_t* advance);
 static uint16_t emitAbsoluteOfThree(InstanceState* inst, uint8_t write, uint8_t count, const uint8_t* q);
 static int32_t firstRunOfFour(const uint8_t* q, int32_t window);
+static int32_t equalUnitsUpTo(const uint8_t* q, int32_t k, int32_t n, uint8_t v);
 static inline uint64_t loadEightUnits(const uint8_t* units);
 
 const uint64_t EVERY_BYTE = 0x0101010101010101u;
@@ -56,9 +57,7 @@ uint16_t emitRuns(InstanceState* inst, const uint8_t* units, int32_t unitCount, 
                 count += emitAbsoluteOfThree(inst, write, (uint8_t)(3 * scale), q);
             advance = 3;
         } else if (q[1] == v && q[2] == v && q[3] == v) {
-            int32_t k = 4;
-            while (k < n && q[k] == v)
-                ++k;
+            int32_t k = equalUnitsUpTo(q, 4, n, v);
             count += emitPair(inst, write, (uint8_t)(k * scale), v);
             advance = k;
         } else {
@@ -126,6 +125,22 @@ static int32_t firstRunOfFour(const uint8_t* q, int32_t window)
             return j;
     }
     return window;
+}
+
+// The end of the units equal to v from k on, at most n: eight at a time,
+// the first unlike one being the lowest non-zero byte of their XOR with v
+// in every byte. Flat images have runs of hundreds of units.
+static int32_t equalUnitsUpTo(const uint8_t* q, int32_t k, int32_t n, uint8_t v)
+{
+    const uint64_t pattern = v * EVERY_BYTE;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t differ = loadEightUnits(q + k) ^ pattern;
+        if (differ != 0)
+            return k + std::countr_zero(differ) / 8;
+    }
+    while (k < n && q[k] == v)
+        ++k;
+    return k;
 }
 
 // Unit i in bits 8i to 8i+7, which compilers make one load on a

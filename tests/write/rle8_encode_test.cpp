@@ -122,6 +122,22 @@ std::vector<EncoderCase> rle8Cases()
                          {bytes}});
     }
 
+    // Runs of every length up to 40 end at the first unlike pixel, found
+    // at every place of the groups the run's end is looked for in.
+    for (int lead = 0; lead <= 1; ++lead) {
+        for (int length = 4; length <= 40; ++length) {
+            PixelRow row((size_t)lead, 5);
+            row.insert(row.end(), (size_t)length, 7);
+            row.push_back(3);
+            Bytes bytes;
+            if (lead)
+                bytes.u8(1).u8(5);
+            bytes.u8(length).u8(7).u8(1).u8(3);
+            cases.push_back({"a run of " + std::to_string(length) + (lead ? " after a single" : ""),
+                             (int32_t)row.size(), {row}, {bytes}});
+        }
+    }
+
     PixelRow three(10, 0);
     three[0] = three[1] = three[2] = 3;
     PixelRow six(10, 0);
