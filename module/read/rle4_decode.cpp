@@ -12,8 +12,8 @@
 #include "read/nibble_pairs.h"
 #include "read/rle_stream.h"
 
-static void storeRun4(RleLine* row, uint8_t count, uint8_t value);
-static void storeAbsolute4(RleLine* row, uint8_t count);
+static inline void storeRun4(RleLine* row, uint8_t count, uint8_t value);
+static inline void storeAbsolute4(RleLine* row, uint8_t count);
 
 void decodeRle4Row(InstanceState* inst, uint8_t* line)
 {

@@ -6,8 +6,8 @@
 
 #include "read/rle_stream.h"
 
-static void storeRun8(RleLine* row, uint8_t count, uint8_t value);
-static void storeAbsolute8(RleLine* row, uint8_t count);
+static inline void storeRun8(RleLine* row, uint8_t count, uint8_t value);
+static inline void storeAbsolute8(RleLine* row, uint8_t count);
 
 void decodeRle8Row(InstanceState* inst, uint8_t* line)
 {

@@ -71,8 +71,8 @@ inline int32_t pixelsKept(const RleLine* row, int32_t count)
 
 // Stores kept pixels of a run that repeats every 8 bytes (pattern, as the
 // bytes lie in memory) from the column on, and moves past them: whole
-// 8-byte stores while eight remain, then one masked 8-byte store where the
-// line has 8 bytes there. The bytes after the kept ones are written as 0,
+// 8-byte stores while more than eight remain, then one masked 8-byte store
+// where the line has 8 bytes there. The bytes after the kept ones are written as 0,
 // which they still are: the column only moves right, and the line was
 // cleared. Most runs are a pixel or two; a call to memset would cost more.
 inline void storeRun(RleLine* row, uint64_t pattern, int32_t kept)
@@ -103,7 +103,9 @@ inline void storeRun(RleLine* row, uint64_t pattern, int32_t kept)
 // through the two procedures. It is inline, and each decoder hands it its
 // own static procedures, so that a decoder's loop calls its runs directly
 // and keeps the row in registers: the stream costs a call a byte, and
-// little else may.
+// little else may. The likely and unlikely marks here and in storeRun lay
+// the usual unit out without a taken branch; layouts with one measured up
+// to a third slower.
 static inline void decodeRleRow(InstanceState* inst, uint8_t* line, const NibblePairs* pairs, RleRunProc run,
                                 RleAbsoluteProc absolute)
 {
