@@ -196,12 +196,19 @@ TEST(TerminalFrontEnd, ClosingGivesTheTerminalBackAsItWasFound)
 }
 
 // A child process shows the dialog on the terminal and reports each event
-// it gets as one byte on a pipe; the test signals it.
+// it gets as one byte on a pipe; the test signals it. The child leads a
+// process group of its own: the kernel discards a stop signal sent to a
+// group none of whose members has a parent elsewhere in the session (an
+// orphaned group, as under a runner that starts the tests as a session
+// of their own), and the child's group has the test as that parent.
 pid_t showDialogInChild(const PseudoTerminal& terminal, int reportFd)
 {
     pid_t child = fork();
+    if (child > 0)
+        setpgid(child, child);  // both sides, so no signal of the test precedes it
     if (child != 0)
         return child;
+    setpgid(0, 0);
     auto frontEnd = platform::makeTerminalFrontEnd(settingsFor(terminal), nullptr);
     if (!frontEnd)
         _exit(3);
