@@ -1,5 +1,5 @@
-// The eleven file primitives over the platform's _llseek, _lread and
-// _lwrite.
+// The file primitives over the platform's _llseek, _lread and _lwrite,
+// all but readByte, which is inline in the header.
 #include "bmp/file_io.h"
 
 #include <string.h>
@@ -50,18 +50,6 @@ int16_t fileLength(int16_t file, int32_t* length)
 {
     *length = _llseek((HFILE)file, 0, SEEK_FROM_END);
     return *length == -1 ? (int16_t)ERR_SEEK : (int16_t)0;
-}
-
-// The RLE decoders read their streams through this a byte a call, so it
-// has its own path: no byte order to assemble, and the one byte either
-// came or is 0.
-uint8_t readByte(InstanceState* inst)
-{
-    uint8_t byte;
-    if (_lread(handleOf(inst), &byte, 1) == 1) [[likely]]
-        return byte;
-    inst->result = ERR_READ;
-    return 0;
 }
 
 uint16_t readWord(InstanceState* inst)

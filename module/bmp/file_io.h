@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include "entry/instance_state.h"
+#include "entry/platform.h"
 
 int16_t seekTo(int16_t file, int32_t position);
 int16_t tellPos(int16_t file, int32_t* position);
@@ -19,7 +20,18 @@ int16_t fileLength(int16_t file, int32_t* length);
 
 // A short read returns 0 in every byte not read, so no caller can loop or
 // run past a buffer on stale values.
-uint8_t readByte(InstanceState* inst);
+//
+// The RLE decoders read their streams through readByte a byte a call, so
+// it has its own path, inline in them: no byte order to assemble, and the
+// one byte either came or is 0.
+inline uint8_t readByte(InstanceState* inst)
+{
+    uint8_t byte;
+    if (_lread((HFILE)inst->params->fileHandle, &byte, 1) == 1) [[likely]]
+        return byte;
+    inst->result = ERR_READ;
+    return 0;
+}
 uint16_t readWord(InstanceState* inst);
 uint32_t readLong(InstanceState* inst);
 // Passes the low 16 bits of count to the platform; complete only when the
