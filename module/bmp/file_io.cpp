@@ -8,11 +8,6 @@
 
 enum { SEEK_FROM_START = 0, SEEK_FROM_CURRENT = 1, SEEK_FROM_END = 2 };
 
-static HFILE handleOf(InstanceState* inst)
-{
-    return (HFILE)inst->params->fileHandle;
-}
-
 // Reads count (1, 2 or 4) bytes; on a short read the missing bytes are 0.
 static uint32_t readLittleEndian(InstanceState* inst, UINT count)
 {

@@ -18,6 +18,12 @@ int16_t seekTo(int16_t file, int32_t position);
 int16_t tellPos(int16_t file, int32_t* position);
 int16_t fileLength(int16_t file, int32_t* length);
 
+// The host's file handle, which the read and write primitives use.
+inline HFILE handleOf(const InstanceState* inst)
+{
+    return (HFILE)inst->params->fileHandle;
+}
+
 // A short read returns 0 in every byte not read, so no caller can loop or
 // run past a buffer on stale values.
 //
@@ -27,7 +33,7 @@ int16_t fileLength(int16_t file, int32_t* length);
 inline uint8_t readByte(InstanceState* inst)
 {
     uint8_t byte;
-    if (_lread((HFILE)inst->params->fileHandle, &byte, 1) == 1) [[likely]]
+    if (_lread(handleOf(inst), &byte, 1) == 1) [[likely]]
         return byte;
     inst->result = ERR_READ;
     return 0;
