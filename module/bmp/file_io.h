@@ -38,6 +38,7 @@ inline uint8_t readByte(InstanceState* inst)
     inst->result = ERR_READ;
     return 0;
 }
+
 uint16_t readWord(InstanceState* inst);
 uint32_t readLong(InstanceState* inst);
 // Passes the low 16 bits of count to the platform; complete only when the

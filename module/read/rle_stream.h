@@ -72,9 +72,10 @@ inline int32_t pixelsKept(const RleLine* row, int32_t count)
 // Stores kept pixels of a run that repeats every 8 bytes (pattern, as the
 // bytes lie in memory) from the column on, and moves past them: whole
 // 8-byte stores while more than eight remain, then one masked 8-byte store
-// where the line has 8 bytes there. The bytes after the kept ones are written as 0,
-// which they still are: the column only moves right, and the line was
-// cleared. Most runs are a pixel or two; a call to memset would cost more.
+// where the line has 8 bytes there. The bytes after the kept ones are
+// written as 0, which they still are: the column only moves right, and the
+// line was cleared. Most runs are a pixel or two; a call to memset would
+// cost more.
 inline void storeRun(RleLine* row, uint64_t pattern, int32_t kept)
 {
     // Byte i of the mask is 0xFF for i below kept, 0 from there on.
